@@ -1,0 +1,9 @@
+#include "python_interface/Submodules.hpp"
+
+namespace Tarn::PythonInterface::Math::Integration {
+
+void exportModule(pybind11::module_& /*module*/)
+{
+}
+
+} // namespace Tarn::PythonInterface::Math::Integration

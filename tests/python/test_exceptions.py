@@ -1,0 +1,65 @@
+import pytest
+
+import _MathTestSibling as sib
+
+
+@pytest.mark.parametrize(
+    "thrower, python_type",
+    [
+        (sib.throw_tarn, RuntimeError),
+        (sib.throw_invalid_argument, ValueError),
+        (sib.throw_domain_error, ValueError),
+        (sib.throw_length_error, ValueError),
+        (sib.throw_range_error, ValueError),
+        (sib.throw_out_of_range, IndexError),
+        (sib.throw_overflow_error, OverflowError),
+        (sib.throw_runtime_error, RuntimeError),
+        (sib.throw_logic_error, RuntimeError),
+    ],
+)
+def test_standard_translation_keeps_message(thrower, python_type):
+    with pytest.raises(python_type) as info:
+        thrower("the message: 3.5")
+    assert type(info.value) is python_type
+    assert str(info.value) == "the message: 3.5"
+
+
+def test_tarn_exception_message_exact():
+    with pytest.raises(RuntimeError) as info:
+        sib.throw_tarn("Expression evaluation failed...")
+    assert str(info.value) == "Expression evaluation failed..."
+    assert len(str(info.value)) == 31
+
+
+def test_bad_alloc_is_memory_error():
+    with pytest.raises(MemoryError):
+        sib.throw_bad_alloc()
+
+
+def test_non_exception_value():
+    with pytest.raises(RuntimeError) as info:
+        sib.throw_text()
+    assert str(info.value) == "Caught an unknown exception!"
+
+
+def test_python_error_carried_through_unchanged():
+    class Custom(Exception):
+        pass
+
+    marker = Custom("from the callback")
+
+    def raiser():
+        raise marker
+
+    with pytest.raises(Custom) as info:
+        sib.call_through(raiser)
+    assert info.value is marker
+
+
+def test_method_called_through_class_with_none_object():
+    # Methods are bound taking their object by reference; None must be refused, not crash.
+    probe = sib.Probe()
+    assert probe.get() == 7 and probe.get_lambda() == 7
+    for method in (sib.Probe.get, sib.Probe.get_lambda):
+        with pytest.raises(TypeError):
+            method(None)
