@@ -31,6 +31,9 @@ protected:
 private:
     using ChannelState_ = std::array<StateType, DesignClass::maxSections>;
 
+    template <int Lanes>
+    void processLanes_(int numSamples, double* const* arrayOfChannels, int firstChannel);
+
     DesignClass filterDesign_;
     std::array<ChannelState_, Channels> state_;
 };

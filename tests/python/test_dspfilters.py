@@ -202,6 +202,16 @@ def test_channels_are_independent_and_unlisted_channels_keep_their_state():
     assert not np.array_equal(out[:, 0], fresh[:, 0])
 
 
+@pytest.mark.parametrize("columns", range(1, 13))
+def test_any_number_of_columns_up_to_twelve(columns):
+    data = noise(300, 12)
+    full = configured(DspFilters.ButterworthLowPassOrder5).process(300, data)
+    f = configured(DspFilters.ButterworthLowPassOrder5)
+    first = f.process(150, data[:150, :columns])
+    second = f.process(150, data[150:, :columns])
+    np.testing.assert_array_equal(np.vstack([first, second]), full[:, :columns])
+
+
 def test_process_returns_a_new_array_of_the_same_shape():
     f = configured(DspFilters.ButterworthLowPassOrder2)
     data = noise(50, 3)
