@@ -3,7 +3,6 @@
 #include "dsp/details/FilterDesignImpl.hpp"
 
 #include <cmath>
-#include <stdexcept>
 
 namespace Dsp {
 namespace Butterworth {
