@@ -1,6 +1,7 @@
 #include "Probe.hpp"
 
 #include "math/functions/Analytical.hpp"
+#include "math/functions/ScaledAxis.hpp"
 #include "tools/Exceptions.hpp"
 
 #include <gtest/gtest.h>
@@ -438,6 +439,12 @@ TEST(Analytical, FunctionsReachingThemselvesStopWithAnError)
     b->addFunctor("a", std::shared_ptr<ABC<1, 1, double>>(a));
     EXPECT_THROW(b->eval(0.0), TarnException);
     EXPECT_THROW(a->dEval(0.0), TarnException);
+
+    // Through a function object of another kind that wraps the analytical one.
+    auto wrapped = std::make_shared<F>("1 + s(x)", "x");
+    auto scaled = std::make_shared<Tarn::Math::Functions::ScaledAxis<1, 1, double, 0>>(wrapped);
+    wrapped->addFunctor("s", std::shared_ptr<ABC<1, 1, double>>(scaled));
+    EXPECT_THROW(scaled->eval(0.0), TarnException);
 
     // The depth is given back on every exit: a long chain that ends evaluates afterwards.
     std::vector<std::shared_ptr<F>> chain{std::make_shared<F>("x", "x")};
