@@ -88,6 +88,10 @@ TEST_P(CompositionTable, EqualsTheMatrixProduct)
     EXPECT_EQ(a->getRotatorType(), TypeOf(self));
     EXPECT_MATRIX_NEAR(a->getMatrix(), expected, 1e-12);
     EXPECT_MATRIX_NEAR(b->getMatrix(), mb, 1e-12);
+    if (self == Repr::MRP)
+    {
+        EXPECT_LE(static_cast<R::MRP const&>(*a).norm(), 1.0);
+    }
 }
 
 std::string CompositionName(::testing::TestParamInfo<CompositionParam> const& info)
@@ -97,12 +101,32 @@ std::string CompositionName(::testing::TestParamInfo<CompositionParam> const& in
            + Name(std::get<1>(info.param)) + "_" + p.a.label + "_" + p.b.label;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPairs, CompositionTable,
-                         ::testing::Combine(::testing::ValuesIn(AllReprs()), ::testing::ValuesIn(AllReprs()),
-                                            ::testing::Values(Op::ADD_RIGHT, Op::ADD_LEFT, Op::SUBTRACT_RIGHT,
-                                                              Op::SUBTRACT_LEFT),
-                                            ::testing::ValuesIn(Pairs())),
-                         CompositionName);
+// A horizontal plane composes only with rotations about z, and is one only about z.
+std::vector<CompositionParam> CompositionParams()
+{
+    std::vector<CompositionParam> params;
+    for (Repr self : AllReprs())
+    {
+        for (Repr other : AllReprs())
+        {
+            for (Op op : {Op::ADD_RIGHT, Op::ADD_LEFT, Op::SUBTRACT_RIGHT, Op::SUBTRACT_LEFT})
+            {
+                for (Pair const& p : Pairs())
+                {
+                    bool const selfOk(self != Repr::HORIZONTAL_PLANE || (p.a.aboutZ() && p.b.aboutZ()));
+                    bool const otherOk(other != Repr::HORIZONTAL_PLANE || p.b.aboutZ());
+                    if (selfOk && otherOk)
+                    {
+                        params.emplace_back(self, other, op, p);
+                    }
+                }
+            }
+        }
+    }
+    return params;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPairs, CompositionTable, ::testing::ValuesIn(CompositionParams()), CompositionName);
 
 using InverseParam = std::tuple<Repr, AxisAngle>;
 
@@ -141,8 +165,22 @@ std::string InverseName(::testing::TestParamInfo<InverseParam> const& info)
     return Name(std::get<0>(info.param)) + "_" + std::get<1>(info.param).label;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllReprs, InverseTable,
-                         ::testing::Combine(::testing::ValuesIn(AllReprs()), ::testing::ValuesIn(HardRotations())),
-                         InverseName);
+std::vector<InverseParam> InverseParams()
+{
+    std::vector<InverseParam> params;
+    for (Repr r : AllReprs())
+    {
+        for (AxisAngle const& c : HardRotations())
+        {
+            if (r != Repr::HORIZONTAL_PLANE || c.aboutZ())
+            {
+                params.emplace_back(r, c);
+            }
+        }
+    }
+    return params;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllReprs, InverseTable, ::testing::ValuesIn(InverseParams()), InverseName);
 
 } // namespace

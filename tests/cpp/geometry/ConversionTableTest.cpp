@@ -24,6 +24,10 @@ TEST_P(ConversionTable, KeepsTheMatrix)
     EXPECT_MATRIX_NEAR(converted->getMatrix(), c.matrix(), 1e-12);
     Eigen::Vector3d const v(0.3, -1.1, 2.0);
     EXPECT_VECTOR_NEAR(converted->rotate(v), c.matrix() * v, 1e-12);
+    if (to == Repr::MRP && from != Repr::MRP)
+    {
+        EXPECT_LE(static_cast<R::MRP const&>(*converted).norm(), 1.0);
+    }
     // The source is left as it was.
     EXPECT_MATRIX_NEAR(source->getMatrix(), c.matrix(), 1e-12);
 }
@@ -34,9 +38,27 @@ std::string ConversionName(::testing::TestParamInfo<ConversionParam> const& info
            + std::get<2>(info.param).label;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPairs, ConversionTable,
-                         ::testing::Combine(::testing::ValuesIn(AllReprs()), ::testing::ValuesIn(AllReprs()),
-                                            ::testing::ValuesIn(HardRotations())),
-                         ConversionName);
+// Every pair of representations at every hard angle; a horizontal plane only about z.
+std::vector<ConversionParam> ConversionParams()
+{
+    std::vector<ConversionParam> params;
+    for (Repr from : AllReprs())
+    {
+        for (Repr to : AllReprs())
+        {
+            for (AxisAngle const& c : HardRotations())
+            {
+                if ((from == Repr::HORIZONTAL_PLANE || to == Repr::HORIZONTAL_PLANE) && !c.aboutZ())
+                {
+                    continue;
+                }
+                params.emplace_back(from, to, c);
+            }
+        }
+    }
+    return params;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPairs, ConversionTable, ::testing::ValuesIn(ConversionParams()), ConversionName);
 
 } // namespace

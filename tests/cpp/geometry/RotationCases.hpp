@@ -23,11 +23,15 @@ enum class Repr
     ROTATION_MATRIX,
     ROTATION_VECTOR,
     AXIS_AND_ANGLE,
+    MRP,
+    BASIS_VECTORS,
+    HORIZONTAL_PLANE,
 };
 
 inline std::vector<Repr> AllReprs()
 {
-    return {Repr::QUATERNION, Repr::ROTATION_MATRIX, Repr::ROTATION_VECTOR, Repr::AXIS_AND_ANGLE};
+    return {Repr::QUATERNION, Repr::ROTATION_MATRIX, Repr::ROTATION_VECTOR, Repr::AXIS_AND_ANGLE,
+            Repr::MRP,        Repr::BASIS_VECTORS,   Repr::HORIZONTAL_PLANE};
 }
 
 inline std::string Name(Repr r)
@@ -38,6 +42,9 @@ inline std::string Name(Repr r)
     case Repr::ROTATION_MATRIX: return "RotationMatrix";
     case Repr::ROTATION_VECTOR: return "RotationVector";
     case Repr::AXIS_AND_ANGLE: return "AxisAndAngle";
+    case Repr::MRP: return "MRP";
+    case Repr::BASIS_VECTORS: return "BasisVectors";
+    case Repr::HORIZONTAL_PLANE: return "HorizontalPlane";
     }
     return "?";
 }
@@ -61,6 +68,8 @@ struct AxisAngle
     std::string label;
 
     Eigen::Matrix3d matrix() const { return HandMatrix(axis, angle); }
+    // Only these can be horizontal-plane rotations.
+    bool aboutZ() const { return axis(0) == 0.0 && axis(1) == 0.0 && std::abs(axis(2)) == 1.0; }
 };
 
 // Each representation built from its own closed-form parameters, never through another class.
@@ -76,6 +85,15 @@ inline std::unique_ptr<R::ABC> Make(Repr r, AxisAngle const& c)
     case Repr::ROTATION_MATRIX: return std::make_unique<R::RotationMatrix>(c.matrix());
     case Repr::ROTATION_VECTOR: return std::make_unique<R::RotationVector>(Eigen::Vector3d(th * a));
     case Repr::AXIS_AND_ANGLE: return std::make_unique<R::AxisAndAngle>(a, th);
+    // Beyond pi the parameters lie outside the unit sphere: stored as they are, unswitched.
+    case Repr::MRP: return std::make_unique<R::MRP>(Eigen::Vector3d(std::tan(th / 4) * a));
+    case Repr::BASIS_VECTORS: {
+        Eigen::Matrix3d const m(c.matrix());
+        return std::make_unique<R::BasisVectors>(Tarn::Geometry::Vector(Eigen::Vector3d(m.col(0))),
+                                                 Tarn::Geometry::Vector(Eigen::Vector3d(m.col(1))),
+                                                 Tarn::Geometry::Vector(Eigen::Vector3d(m.col(2))));
+    }
+    case Repr::HORIZONTAL_PLANE: return std::make_unique<R::HorizontalPlane>(th * a(2));
     }
     return nullptr;
 }
@@ -88,6 +106,9 @@ inline std::unique_ptr<R::ABC> Convert(R::ABC const& from, Repr to)
     case Repr::ROTATION_MATRIX: return std::make_unique<R::RotationMatrix>(from.toRotationMatrix());
     case Repr::ROTATION_VECTOR: return std::make_unique<R::RotationVector>(from.toRotationVector());
     case Repr::AXIS_AND_ANGLE: return std::make_unique<R::AxisAndAngle>(from.toAxisAndAngle());
+    case Repr::MRP: return std::make_unique<R::MRP>(from.toMRP());
+    case Repr::BASIS_VECTORS: return std::make_unique<R::BasisVectors>(from.toBasisVectors());
+    case Repr::HORIZONTAL_PLANE: return std::make_unique<R::HorizontalPlane>(from.toHorizontalPlane());
     }
     return nullptr;
 }
@@ -101,6 +122,9 @@ inline Tarn::Geometry::RotatorTypeEnum TypeOf(Repr r)
     case Repr::ROTATION_MATRIX: return E::ROTATION_MATRIX;
     case Repr::ROTATION_VECTOR: return E::ROTATION_VECTOR;
     case Repr::AXIS_AND_ANGLE: return E::AXIS_AND_ANGLE;
+    case Repr::MRP: return E::MRP;
+    case Repr::BASIS_VECTORS: return E::BASIS_VECTORS;
+    case Repr::HORIZONTAL_PLANE: return E::HORIZONTAL_PLANE;
     }
     return E::QUATERNION;
 }

@@ -33,6 +33,9 @@ std::unique_ptr<R::ABC> MakeDefault(Repr r)
     case Repr::ROTATION_MATRIX: return std::make_unique<R::RotationMatrix>();
     case Repr::ROTATION_VECTOR: return std::make_unique<R::RotationVector>();
     case Repr::AXIS_AND_ANGLE: return std::make_unique<R::AxisAndAngle>();
+    case Repr::MRP: return std::make_unique<R::MRP>();
+    case Repr::BASIS_VECTORS: return std::make_unique<R::BasisVectors>();
+    case Repr::HORIZONTAL_PLANE: return std::make_unique<R::HorizontalPlane>();
     }
     return nullptr;
 }
@@ -44,6 +47,9 @@ std::vector<DefaultCase> DefaultCases()
         {Repr::ROTATION_MATRIX, 9, 3, Values({1, 0, 0, 0, 1, 0, 0, 0, 1}), Values({0, 0, 0, 0, 0, 0})},
         {Repr::ROTATION_VECTOR, 3, 5, Values({0, 0, 0}), Eigen::VectorXd()},
         {Repr::AXIS_AND_ANGLE, 4, 2, Values({1, 0, 0, 0}), Values({0})},
+        {Repr::MRP, 3, 4, Values({0, 0, 0}), Eigen::VectorXd()},
+        {Repr::BASIS_VECTORS, 9, 1, Values({1, 0, 0, 0, 1, 0, 0, 0, 1}), Values({0, 0, 0, 0, 0, 0})},
+        {Repr::HORIZONTAL_PLANE, 1, 6, Values({0}), Eigen::VectorXd()},
     };
 }
 
@@ -64,7 +70,7 @@ TEST_P(PerRepresentation, DefaultIsTheIdentityAndResetReturnsToIt)
     EXPECT_EQ(r->unknowns(), c.unknowns);
     EXPECT_EQ(r->constraints(), c.constraints);
 
-    auto const other(Make(c.repr, {GenericAxis(), 1.0, ""}));
+    auto const other(Make(c.repr, {Eigen::Vector3d::UnitZ(), 1.0, ""}));
     other->reset();
     EXPECT_EQ(other->unknowns(), c.unknowns);
 }
@@ -72,7 +78,7 @@ TEST_P(PerRepresentation, DefaultIsTheIdentityAndResetReturnsToIt)
 TEST_P(PerRepresentation, UnknownsRoundTripAndALongerVectorIsAccepted)
 {
     DefaultCase const& c(GetParam());
-    auto const source(Make(c.repr, {GenericAxis(), 2.0, ""}));
+    auto const source(Make(c.repr, {Eigen::Vector3d::UnitZ(), 2.0, ""}));
     Eigen::VectorXd const u(source->unknowns());
     ASSERT_EQ(u.size(), c.nUnknowns);
 
@@ -87,7 +93,7 @@ TEST_P(PerRepresentation, UnknownsRoundTripAndALongerVectorIsAccepted)
 TEST_P(PerRepresentation, ShortUnknownsAreRefusedAndLeaveTheRotation)
 {
     DefaultCase const& c(GetParam());
-    auto const r(Make(c.repr, {GenericAxis(), 2.0, ""}));
+    auto const r(Make(c.repr, {Eigen::Vector3d::UnitZ(), 2.0, ""}));
     Eigen::VectorXd const before(r->unknowns());
     EXPECT_THROW(r->unknowns(Eigen::VectorXd::Zero(c.nUnknowns - 1)), std::invalid_argument);
     EXPECT_THROW(r->unknowns(Eigen::VectorXd()), std::invalid_argument);
