@@ -62,7 +62,7 @@ TEST(RotationMatrix, UnvalidatedChangesAreMeasuredByConstraints)
     ExpectThrowWithMessage<RotationInitialisationException>([&] { m.transpose(); },
                                                             "Incorrect rotation matrix: not normalized");
     // The checked conversions refuse it; the unchecked ones take it as it is.
-    EXPECT_THROW(m.toBasisVectors(), std::exception);
+    EXPECT_THROW(m.toBasisVectors(), RotationInitialisationException);
     EXPECT_NO_THROW(m.toQuaternion());
     EXPECT_NO_THROW(m.toRotationVector());
     EXPECT_EQ(m.toRotationMatrix().getMatrix(), m.getMatrix());
