@@ -93,6 +93,17 @@ void registerLogging(py::module_& m)
     m.def("create_logger", [](std::string const& name) { Tarn::Tools::get_logger(name); });
     m.def("log", &log_);
     m.def("keep_logger", [](std::string const& name) { keptLoggers_().push_back(existingLogger_(name)); });
+    // Writes through a kept logger, which the registry may have dropped.
+    m.def("log_kept", [](std::string const& name, std::string const& level, std::string const& message) {
+        for (auto const& logger : keptLoggers_())
+        {
+            if (logger->name() == name)
+            {
+                logger->log(spdlog::level::from_str(level), message);
+            }
+        }
+    });
+    m.def("registry_has", [](std::string const& name) { return static_cast<bool>(spdlog::get(name)); });
     m.def("logger_sink_count", [](std::string const& name) { return existingLogger_(name)->sinks().size(); });
 
     py::class_<ThreadedWriter_>(m, "ThreadedWriter")
