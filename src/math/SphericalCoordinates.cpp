@@ -37,10 +37,18 @@ double logScaledBesselIDebye_(double nu, double x)
     return eta - 0.5 * std::log(TWO_PI * w) + std::log(series);
 }
 
+// From here on the expansion is exact to rounding, while I_nu(x) is about to overflow and the
+// standard library's evaluation gives up for larger arguments.
+constexpr double DEBYE_FROM = 700.0;
+
 // log(I_nu(x) exp(-x)). The standard library's Bessel function also rejects a negative order
 // or argument with its domain error.
 double logScaledBesselI_(double nu, double x)
 {
+    if (nu >= 0.0 && x >= DEBYE_FROM)
+    {
+        return logScaledBesselIDebye_(nu, x);
+    }
     double const value(std::cyl_bessel_i(nu, x));
     if (std::isfinite(value) && value >= DBL_MIN)
     {
