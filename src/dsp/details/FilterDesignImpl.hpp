@@ -1,0 +1,167 @@
+#pragma once
+
+#include "dsp/FilterDesign.hpp"
+
+namespace Dsp {
+
+namespace Details {
+
+// Each sample depends on the previous one through every section's recursion, so one channel
+// alone leaves the processor waiting on that chain. Lanes channels run side by side, sharing
+// the coefficients, to fill those waits; the section count and the lane count as compile-time
+// constants let the compiler keep every delay line in registers.
+template <int NumSections, int Lanes, class StateType>
+void RunCascade(double* const* channels, int numSamples, Biquad const* sections,
+                StateType* const* state)
+{
+    std::array<Biquad, NumSections> coefficients;
+    StateType delay[Lanes][NumSections];
+    for (int k(0); k < NumSections; ++k)
+    {
+        coefficients[k] = sections[k];
+        for (int l(0); l < Lanes; ++l)
+        {
+            delay[l][k] = state[l][k];
+        }
+    }
+    for (int i(0); i < numSamples; ++i)
+    {
+        double value[Lanes];
+        for (int l(0); l < Lanes; ++l)
+        {
+            value[l] = channels[l][i];
+        }
+        for (int k(0); k < NumSections; ++k)
+        {
+            for (int l(0); l < Lanes; ++l)
+            {
+                value[l] = delay[l][k].process(value[l], coefficients[k]);
+            }
+        }
+        for (int l(0); l < Lanes; ++l)
+        {
+            channels[l][i] = value[l];
+        }
+    }
+    for (int k(0); k < NumSections; ++k)
+    {
+        for (int l(0); l < Lanes; ++l)
+        {
+            state[l][k] = delay[l][k];
+        }
+    }
+}
+
+template <int MaxSections, int Lanes, class StateType>
+void DispatchCascade(int numSections, double* const* channels, int numSamples,
+                     Biquad const* sections, StateType* const* state)
+{
+    if constexpr (MaxSections > 0)
+    {
+        if (numSections == MaxSections)
+        {
+            RunCascade<MaxSections, Lanes>(channels, numSamples, sections, state);
+        }
+        else
+        {
+            DispatchCascade<MaxSections - 1, Lanes>(numSections, channels, numSamples, sections,
+                                                    state);
+        }
+    }
+}
+
+} // namespace Details
+
+template <class DesignClass, int Channels, class StateType>
+FilterDesign<DesignClass, Channels, StateType>::FilterDesign()
+{
+    reset();
+}
+
+template <class DesignClass, int Channels, class StateType>
+FilterDesign<DesignClass, Channels, StateType>::~FilterDesign() = default;
+
+template <class DesignClass, int Channels, class StateType>
+int FilterDesign<DesignClass, Channels, StateType>::getNumParams() const
+{
+    return DesignClass::getNumParams();
+}
+
+template <class DesignClass, int Channels, class StateType>
+ParamInfo FilterDesign<DesignClass, Channels, StateType>::getParamInfo(int index) const
+{
+    return DesignClass::getParamInfo(index);
+}
+
+template <class DesignClass, int Channels, class StateType>
+int FilterDesign<DesignClass, Channels, StateType>::getNumChannels() const
+{
+    return Channels;
+}
+
+template <class DesignClass, int Channels, class StateType>
+void FilterDesign<DesignClass, Channels, StateType>::reset()
+{
+    for (ChannelState_& channel : state_)
+    {
+        for (StateType& section : channel)
+        {
+            section.reset();
+        }
+    }
+}
+
+template <class DesignClass, int Channels, class StateType>
+bool FilterDesign<DesignClass, Channels, StateType>::design_(Params const& parameters)
+{
+    return filterDesign_.setup(parameters);
+}
+
+template <class DesignClass, int Channels, class StateType>
+template <int Lanes>
+void FilterDesign<DesignClass, Channels, StateType>::processLanes_(int numSamples,
+                                                                  double* const* arrayOfChannels,
+                                                                  int firstChannel)
+{
+    StateType* state[Lanes];
+    for (int l(0); l < Lanes; ++l)
+    {
+        state[l] = state_[firstChannel + l].data();
+    }
+    Details::DispatchCascade<DesignClass::maxSections, Lanes>(
+        filterDesign_.getNumSections(), arrayOfChannels + firstChannel, numSamples,
+        filterDesign_.getSections(), state);
+}
+
+template <class DesignClass, int Channels, class StateType>
+void FilterDesign<DesignClass, Channels, StateType>::processChannels_(
+    int numSamples, double* const* arrayOfChannels, int numChannels)
+{
+    int c(0);
+    for (; c + 6 <= numChannels; c += 6)
+    {
+        processLanes_<6>(numSamples, arrayOfChannels, c);
+    }
+    switch (numChannels - c)
+    {
+    case 5:
+        processLanes_<5>(numSamples, arrayOfChannels, c);
+        break;
+    case 4:
+        processLanes_<4>(numSamples, arrayOfChannels, c);
+        break;
+    case 3:
+        processLanes_<3>(numSamples, arrayOfChannels, c);
+        break;
+    case 2:
+        processLanes_<2>(numSamples, arrayOfChannels, c);
+        break;
+    case 1:
+        processLanes_<1>(numSamples, arrayOfChannels, c);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace Dsp

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "math/functions/Uniform.hpp"
+
+namespace Tarn {
+namespace Math {
+namespace Functions {
+
+// The uniform function whose values are all 0.
+template <std::size_t NIn, std::size_t NOut, typename Scalar>
+class Zero : public Uniform<NIn, NOut, Scalar>
+{
+public:
+    Zero();
+    ~Zero() override;
+};
+
+#define TARN_ZERO_EXTERN(NIn, NOut) extern template class Zero<NIn, NOut, double>;
+TARN_FUNCTION_PAIRS_IN1(TARN_ZERO_EXTERN)
+TARN_UNIFORM_PAIRS_IN2(TARN_ZERO_EXTERN)
+TARN_FUNCTION_PAIRS_IN3(TARN_ZERO_EXTERN)
+TARN_FUNCTION_PAIRS_IN4(TARN_ZERO_EXTERN)
+TARN_FUNCTION_PAIRS_IN5(TARN_ZERO_EXTERN)
+#undef TARN_ZERO_EXTERN
+
+} // namespace Functions
+} // namespace Math
+} // namespace Tarn
