@@ -22,6 +22,10 @@
 // callback sink over another mutex needs the member definitions.
 #include <spdlog/sinks/base_sink-inl.h>
 
+#if defined(__GLIBCXX__)
+#include <cxxabi.h>
+#endif
+
 namespace Tarn {
 namespace Tools {
 
@@ -109,6 +113,14 @@ protected:
             {
                 appendFailure_(failures, e.what());
             }
+#if defined(__GLIBCXX__)
+            // A thread ended from inside a callable (the interpreter ends a thread that asks for
+            // its lock while it shuts down) unwinds through here; swallowing that aborts.
+            catch (abi::__forced_unwind const&)
+            {
+                throw;
+            }
+#endif
             catch (...)
             {
                 appendFailure_(failures, "unknown exception in a logger callback");

@@ -290,3 +290,17 @@ def test_python_threads_add_callbacks_while_cpp_threads_write():
     )
     assert result.returncode == 0, result.stderr
     assert result.stdout.split()[-2:] == ["6000", "2"]
+
+
+def test_threads_still_writing_at_exit_end_cleanly():
+    # The interpreter ends each writer that asks for its lock while it shuts down; that must
+    # unwind through the sink instead of aborting the process.
+    result = run_python(
+        """
+        import _Math, _MathTestSibling as sib
+        _Math.add_logger_callback(lambda text, colour: None, "writing-at-exit")
+        writer = sib.ThreadedWriter("writing-at-exit", 4, 100000)
+        """,
+        timeout=60,
+    )
+    assert result.returncode == 0, (result.returncode, result.stderr[-2000:])
