@@ -3,26 +3,32 @@
 #include <deque>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace Tarn {
 namespace Math {
 
 namespace {
 
+// Appends sample i to the monotonic queue, first removing from the back every index whose
+// sample is not larger. A comparison with NaN is false, so a NaN never leaves from the back.
+void push_(Eigen::ArrayXd const& data, std::deque<int>& queue, int i)
+{
+    while (!queue.empty() && data[i] >= data[queue.back()])
+    {
+        queue.pop_back();
+    }
+    queue.push_back(i);
+}
+
 // The front of the monotonic queue after the samples first..last have been pushed in order.
 // The sliding part keeps exactly this queue for each window, so the edge windows are reduced
-// by the same rule, NaN samples included: a NaN never leaves the queue from the back.
-double queueFront_(Eigen::ArrayXd const& data, int first, int last, std::vector<int>& queue)
+// by the same rule, NaN samples included.
+double queueFront_(Eigen::ArrayXd const& data, int first, int last, std::deque<int>& queue)
 {
     queue.clear();
     for (int i = first; i <= last; ++i)
     {
-        while (!queue.empty() && data[i] >= data[queue.back()])
-        {
-            queue.pop_back();
-        }
-        queue.push_back(i);
+        push_(data, queue, i);
     }
     return data[queue.front()];
 }
@@ -55,36 +61,27 @@ Eigen::ArrayXd movmax(Eigen::ArrayXd data, int k, int location)
     Eigen::ArrayXd out(n);
 
     std::deque<int> queue;
-    auto push([&](int i) {
-        while (!queue.empty() && data[i] >= data[queue.back()])
-        {
-            queue.pop_back();
-        }
-        queue.push_back(i);
-    });
     for (int i = 0; i < k; ++i)
     {
-        push(i);
+        push_(data, queue, i);
     }
     for (int i = k; i < n; ++i)
     {
         out[o + i - k] = data[queue.front()];
-        while (!queue.empty() && data[i] >= data[queue.back()])
-        {
-            queue.pop_back();
-        }
+        // The two removals take a prefix and a suffix of the queue, so their order does not
+        // change what is left.
         while (!queue.empty() && queue.front() <= i - k)
         {
             queue.pop_front();
         }
-        queue.push_back(i);
+        push_(data, queue, i);
     }
     if (n - k + o < n)
     {
         out[n - k + o] = data[queue.front()];
     }
 
-    std::vector<int> edge;
+    std::deque<int> edge;
     for (int t = 0; t < o; ++t)
     {
         out[t] = queueFront_(data, 0, t + o - 1, edge);
