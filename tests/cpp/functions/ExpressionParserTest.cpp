@@ -131,6 +131,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{"-inf", -Inf}, Row{"1e308", 1e308}, Row{"1e400", Fails}, Row{"1e-700", Fails},
                       Row{"nan(1", Fails}, Row{"infinit", Fails}, Row{"2e", Fails}, Row{".", Fails}));
 
+// A number out of range is refused where it stands: what follows it must not be read in its
+// place.
+INSTANTIATE_TEST_SUITE_P(
+    OutOfRangeNumbers, FormulaTable,
+    ::testing::Values(Row{"1e400 + 2", Fails}, Row{"-1e400 - 2", Fails}, Row{"x + 1e999 - 4", Fails},
+                      Row{"(1e-700 + 5)", Fails}, Row{"1.5e-614 + 1", Fails}, Row{"1e-614 + 1", 1.0}));
+
 // Names end where no letter, digit or "_" follows, and the whole text must be read.
 INSTANTIATE_TEST_SUITE_P(
     WholeNamesAndText, FormulaTable,
