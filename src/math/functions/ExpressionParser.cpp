@@ -386,8 +386,17 @@ bool ExpressionParser<T, Iterator>::readsAsVariable_(ExpressionParser const& con
         slot = probe;
         Iterator first(name.cbegin());
         T value(0);
-        if (!scratch.parseText(first, name.cend(), value) || first != name.cend() || !(value == probe))
+        try
         {
+            if (!scratch.parseText(first, name.cend(), value) || first != name.cend() || !(value == probe))
+            {
+                return false;
+            }
+        }
+        catch (Tools::Exceptions::TarnException const&)
+        {
+            // A name nested too deeply for the grammar cannot be read either; the caller
+            // reports it as a bad name, not as a failed evaluation.
             return false;
         }
     }

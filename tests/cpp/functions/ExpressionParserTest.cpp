@@ -310,7 +310,7 @@ TEST(ExpressionParser, VariablesAndRebuildMark)
     EXPECT_FALSE(p.isGrammarBuilt());
 }
 
-class UnreadableName : public ::testing::TestWithParam<const char*>
+class UnreadableName : public ::testing::TestWithParam<std::string>
 {
 };
 
@@ -334,7 +334,8 @@ TEST_P(UnreadableName, IsRefusedWhenDeclared)
 
 INSTANTIATE_TEST_SUITE_P(Names, UnreadableName,
                          ::testing::Values("", "2x", "1e3", " x", ".5a", "inf", "NaN", "Infinity", "nan(1)",
-                                           "E", "PI", "epsilon", "Digits10", "e.x", "PI-1", "sin(0)", "1+x"));
+                                           "E", "PI", "epsilon", "Digits10", "e.x", "PI-1", "sin(0)", "1+x",
+                                           std::string(600, '(') + "x"));
 
 TEST(ExpressionParser, ReadableNamesAreAccepted)
 {
