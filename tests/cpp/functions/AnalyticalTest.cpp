@@ -319,6 +319,44 @@ R2 WithMarkers(const std::string& formula0)
     return R2({formula0, "x * y"}, {"x", "y"}, {R2({"7", "8"}, {"x", "y"}), R2({"9", "10"}, {"x", "y"})});
 }
 
+// Every formula calls the counting sub-function c once, so its count is the number of formula
+// evaluations: the fallbacks evaluate the object's own formulas 2 NIn NOut times for the first
+// derivative and 3 NOut or 4 NIn^2 NOut times for the second; derivative objects take the
+// object's own formulas out of both.
+TEST(Analytical, FormulaEvaluationsPerOperation)
+{
+    auto c = std::make_shared<Probe<1, 1>>([](double v) { return v; });
+    const std::shared_ptr<ABC<1, 1, double>> cp(c);
+    auto count = [&](auto&& operation) {
+        c->points.clear();
+        operation();
+        return c->points.size();
+    };
+
+    Analytical<1, 2, double> line({"c(t)", "2 * c(t)"}, "t");
+    line.addFunctor("c", cp);
+    EXPECT_EQ(count([&] { line.eval(0.5); }), 2u);
+    EXPECT_EQ(count([&] { line.dEval(0.5); }), 4u);
+    EXPECT_EQ(count([&] { line.dEval2(0.5); }), 6u);
+
+    const std::array<std::string, 2> names{"x", "y"};
+    R2 plain({"c(x) * y", "c(y) + x"}, names);
+    plain.addFunctor("c", cp);
+    EXPECT_EQ(count([&] { plain.eval(At); }), 2u);
+    EXPECT_EQ(count([&] { plain.dEval(At); }), 8u);
+    EXPECT_EQ(count([&] { plain.dEval2(At); }), 32u);
+
+    R2 withGradients({"c(x) * y", "c(y) + x"}, names,
+                     {R2({"c(y)", "c(x)"}, names), R2({"1 + 0 * c(x)", "1 + 0 * c(y)"}, names)});
+    withGradients.addFunctor("c", cp);
+    const Eigen::Vector2d& value = withGradients.eval(At);
+    const Eigen::Vector2d before = value;
+    EXPECT_EQ(count([&] { withGradients.dEval(At); }), 4u);
+    EXPECT_EQ(count([&] { withGradients.dEval2(At); }), 16u);
+    EXPECT_EQ(value, before);
+    EXPECT_EQ(withGradients.dEval(At), (Eigen::Matrix2d() << 3.0, 2.0, 1.0, 1.0).finished());
+}
+
 TEST(Analytical, CopyAndAssignmentAreMemberwise)
 {
     auto g = std::make_shared<Probe<1, 1>>([](double v) { return 10.0 * v; });
