@@ -2,6 +2,7 @@
 
 #include "math/functions/Analytical.hpp"
 #include "math/functions/ScaledAxis.hpp"
+#include "math/functions/details/PerOutput.hpp"
 #include "tools/Exceptions.hpp"
 
 #include <gtest/gtest.h>
@@ -15,22 +16,10 @@
 using namespace FunctionsTest;
 using Tarn::Math::Functions::ABC;
 using Tarn::Math::Functions::Analytical;
+using Tarn::Math::Functions::Details::PerOutput;
 using Tarn::Tools::Exceptions::TarnException;
 
 namespace {
-
-template <std::size_t N, typename E>
-E& Slot(Tarn::Math::Functions::Details::OneOrArray<N, E>& x, std::size_t i)
-{
-    if constexpr (N == 1)
-    {
-        return x;
-    }
-    else
-    {
-        return x[i];
-    }
-}
 
 template <std::size_t N>
 Tarn::Math::Functions::Details::OneOrArray<N, std::string> Pack(const std::vector<std::string>& v)
@@ -155,7 +144,7 @@ Analytical<NIn, NIn, double> GradientObject(std::size_t i, bool withHessian)
         {
             row.push_back(Num(Hessian(i, j, k, NIn)));
         }
-        Slot<NIn, Analytical<NIn, NIn, double>>(rows, j) =
+        PerOutput<NIn>(rows, j) =
             Analytical<NIn, NIn, double>(Pack<NIn>(row), names);
     }
     return Analytical<NIn, NIn, double>(formulas, names, rows);
@@ -167,7 +156,7 @@ typename Analytical<NIn, NOut, double>::DerivativeType DerivativeObjects(bool wi
     typename Analytical<NIn, NOut, double>::DerivativeType d;
     for (std::size_t i = 0; i < NOut; ++i)
     {
-        Slot<NOut, Analytical<NIn, NIn, double>>(d, i) =
+        PerOutput<NOut>(d, i) =
             GradientObject<NIn>(i, withHessian);
     }
     return d;
