@@ -7,7 +7,6 @@
 #include <array>
 #include <cstddef>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -70,12 +69,8 @@ public:
     template <typename F>
     void addFunctor(std::string const& name, F func)
     {
+        // An empty pointer is refused by the first evaluator, before anything is registered.
         using Pointer = std::decay_t<F>;
-        if (!func)
-        {
-            throw std::invalid_argument("Cannot register the function \"" + name
-                                        + "\": the function object is empty");
-        }
         if constexpr (NOut == 1)
         {
             evaluators_.addFunctor(name, Pointer(func));

@@ -329,7 +329,10 @@ void ExpressionParser<T, Iterator>::initialise()
         >> (omit[primary[_val = _1] >> *(lit("**") >> factor[_val = lazyPow(_val, _1)])][leave]
             | (eps[leave] >> !eps));
 
-    primary = eps[enter] >> (omit[number[_val = _1]
+    // Spirit's real parser leaves its iterator past a number whose exponent is out of range
+    // when it refuses it, and the next alternatives would then go on after the number:
+    // 1e400 + 2 would read as + 2. A sequence gives the position back when it fails.
+    primary = eps[enter] >> (omit[(number >> eps)[_val = _1]
         | ('(' >> expression[_val = _1] >> ')')
         | ('-' >> primary[_val = -_1])
         | ('+' >> primary[_val = _1])
@@ -383,8 +386,17 @@ bool ExpressionParser<T, Iterator>::readsAsVariable_(ExpressionParser const& con
         slot = probe;
         Iterator first(name.cbegin());
         T value(0);
-        if (!scratch.parseText(first, name.cend(), value) || first != name.cend() || !(value == probe))
+        try
         {
+            if (!scratch.parseText(first, name.cend(), value) || first != name.cend() || !(value == probe))
+            {
+                return false;
+            }
+        }
+        catch (Tools::Exceptions::TarnException const&)
+        {
+            // A name nested too deeply for the grammar cannot be read either; the caller
+            // reports it as a bad name, not as a failed evaluation.
             return false;
         }
     }

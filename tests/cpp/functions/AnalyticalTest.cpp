@@ -2,6 +2,7 @@
 
 #include "math/functions/Analytical.hpp"
 #include "math/functions/ScaledAxis.hpp"
+#include "math/functions/details/PerOutput.hpp"
 #include "tools/Exceptions.hpp"
 
 #include <gtest/gtest.h>
@@ -15,22 +16,10 @@
 using namespace FunctionsTest;
 using Tarn::Math::Functions::ABC;
 using Tarn::Math::Functions::Analytical;
+using Tarn::Math::Functions::Details::PerOutput;
 using Tarn::Tools::Exceptions::TarnException;
 
 namespace {
-
-template <std::size_t N, typename E>
-E& Slot(Tarn::Math::Functions::Details::OneOrArray<N, E>& x, std::size_t i)
-{
-    if constexpr (N == 1)
-    {
-        return x;
-    }
-    else
-    {
-        return x[i];
-    }
-}
 
 template <std::size_t N>
 Tarn::Math::Functions::Details::OneOrArray<N, std::string> Pack(const std::vector<std::string>& v)
@@ -155,7 +144,7 @@ Analytical<NIn, NIn, double> GradientObject(std::size_t i, bool withHessian)
         {
             row.push_back(Num(Hessian(i, j, k, NIn)));
         }
-        Slot<NIn, Analytical<NIn, NIn, double>>(rows, j) =
+        PerOutput<NIn>(rows, j) =
             Analytical<NIn, NIn, double>(Pack<NIn>(row), names);
     }
     return Analytical<NIn, NIn, double>(formulas, names, rows);
@@ -167,7 +156,7 @@ typename Analytical<NIn, NOut, double>::DerivativeType DerivativeObjects(bool wi
     typename Analytical<NIn, NOut, double>::DerivativeType d;
     for (std::size_t i = 0; i < NOut; ++i)
     {
-        Slot<NOut, Analytical<NIn, NIn, double>>(d, i) =
+        PerOutput<NOut>(d, i) =
             GradientObject<NIn>(i, withHessian);
     }
     return d;
@@ -317,6 +306,44 @@ const Eigen::Vector2d At(2.0, 3.0);
 R2 WithMarkers(const std::string& formula0)
 {
     return R2({formula0, "x * y"}, {"x", "y"}, {R2({"7", "8"}, {"x", "y"}), R2({"9", "10"}, {"x", "y"})});
+}
+
+// Every formula calls the counting sub-function c once, so its count is the number of formula
+// evaluations: the fallbacks evaluate the object's own formulas 2 NIn NOut times for the first
+// derivative and 3 NOut or 4 NIn^2 NOut times for the second; derivative objects take the
+// object's own formulas out of both.
+TEST(Analytical, FormulaEvaluationsPerOperation)
+{
+    auto c = std::make_shared<Probe<1, 1>>([](double v) { return v; });
+    const std::shared_ptr<ABC<1, 1, double>> cp(c);
+    auto count = [&](auto&& operation) {
+        c->points.clear();
+        operation();
+        return c->points.size();
+    };
+
+    Analytical<1, 2, double> line({"c(t)", "2 * c(t)"}, "t");
+    line.addFunctor("c", cp);
+    EXPECT_EQ(count([&] { line.eval(0.5); }), 2u);
+    EXPECT_EQ(count([&] { line.dEval(0.5); }), 4u);
+    EXPECT_EQ(count([&] { line.dEval2(0.5); }), 6u);
+
+    const std::array<std::string, 2> names{"x", "y"};
+    R2 plain({"c(x) * y", "c(y) + x"}, names);
+    plain.addFunctor("c", cp);
+    EXPECT_EQ(count([&] { plain.eval(At); }), 2u);
+    EXPECT_EQ(count([&] { plain.dEval(At); }), 8u);
+    EXPECT_EQ(count([&] { plain.dEval2(At); }), 32u);
+
+    R2 withGradients({"c(x) * y", "c(y) + x"}, names,
+                     {R2({"c(y)", "c(x)"}, names), R2({"1 + 0 * c(x)", "1 + 0 * c(y)"}, names)});
+    withGradients.addFunctor("c", cp);
+    const Eigen::Vector2d& value = withGradients.eval(At);
+    const Eigen::Vector2d before = value;
+    EXPECT_EQ(count([&] { withGradients.dEval(At); }), 4u);
+    EXPECT_EQ(count([&] { withGradients.dEval2(At); }), 16u);
+    EXPECT_EQ(value, before);
+    EXPECT_EQ(withGradients.dEval(At), (Eigen::Matrix2d() << 3.0, 2.0, 1.0, 1.0).finished());
 }
 
 TEST(Analytical, CopyAndAssignmentAreMemberwise)

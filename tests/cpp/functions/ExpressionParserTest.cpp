@@ -131,6 +131,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{"-inf", -Inf}, Row{"1e308", 1e308}, Row{"1e400", Fails}, Row{"1e-700", Fails},
                       Row{"nan(1", Fails}, Row{"infinit", Fails}, Row{"2e", Fails}, Row{".", Fails}));
 
+// A number out of range is refused where it stands: what follows it must not be read in its
+// place.
+INSTANTIATE_TEST_SUITE_P(
+    OutOfRangeNumbers, FormulaTable,
+    ::testing::Values(Row{"1e400 + 2", Fails}, Row{"-1e400 - 2", Fails}, Row{"x + 1e999 - 4", Fails},
+                      Row{"(1e-700 + 5)", Fails}, Row{"1.5e-614 + 1", Fails}, Row{"1e-614 + 1", 1.0}));
+
 // Names end where no letter, digit or "_" follows, and the whole text must be read.
 INSTANTIATE_TEST_SUITE_P(
     WholeNamesAndText, FormulaTable,
@@ -303,7 +310,7 @@ TEST(ExpressionParser, VariablesAndRebuildMark)
     EXPECT_FALSE(p.isGrammarBuilt());
 }
 
-class UnreadableName : public ::testing::TestWithParam<const char*>
+class UnreadableName : public ::testing::TestWithParam<std::string>
 {
 };
 
@@ -327,7 +334,8 @@ TEST_P(UnreadableName, IsRefusedWhenDeclared)
 
 INSTANTIATE_TEST_SUITE_P(Names, UnreadableName,
                          ::testing::Values("", "2x", "1e3", " x", ".5a", "inf", "NaN", "Infinity", "nan(1)",
-                                           "E", "PI", "epsilon", "Digits10", "e.x", "PI-1", "sin(0)", "1+x"));
+                                           "E", "PI", "epsilon", "Digits10", "e.x", "PI-1", "sin(0)", "1+x",
+                                           std::string(600, '(') + "x"));
 
 TEST(ExpressionParser, ReadableNamesAreAccepted)
 {

@@ -3,69 +3,11 @@
 // Definitions of the analytical functions, included only by the units that instantiate them.
 
 #include "math/functions/Analytical.hpp"
+#include "math/functions/details/PerOutput.hpp"
 
 namespace Tarn {
 namespace Math {
 namespace Functions {
-namespace Details {
-
-template <std::size_t N, typename E>
-E& ElementOf(OneOrArray<N, E>& x, std::size_t i)
-{
-    if constexpr (N == 1)
-    {
-        (void)i;
-        return x;
-    }
-    else
-    {
-        return x[i];
-    }
-}
-
-template <std::size_t N, typename E>
-E const& ElementOf(OneOrArray<N, E> const& x, std::size_t i)
-{
-    if constexpr (N == 1)
-    {
-        (void)i;
-        return x;
-    }
-    else
-    {
-        return x[i];
-    }
-}
-
-template <std::size_t N, typename T>
-T& ComponentOf(VectorOrScalar<N, T>& x, std::size_t i)
-{
-    if constexpr (N == 1)
-    {
-        (void)i;
-        return x;
-    }
-    else
-    {
-        return x(Eigen::Index(i));
-    }
-}
-
-template <std::size_t N, typename T>
-T const& ComponentOf(VectorOrScalar<N, T> const& x, std::size_t i)
-{
-    if constexpr (N == 1)
-    {
-        (void)i;
-        return x;
-    }
-    else
-    {
-        return x(Eigen::Index(i));
-    }
-}
-
-} // namespace Details
 
 template <std::size_t NIn, std::size_t NOut, typename T>
 Analytical<NIn, NOut, T>::Analytical(FormulasType const& formulas, NamesType const& variables) :
@@ -76,12 +18,12 @@ Analytical<NIn, NOut, T>::Analytical(FormulasType const& formulas, NamesType con
 {
     for (std::size_t i = 0; i < NOut; ++i)
     {
-        ExpressionEvaluator<T> evaluator(Details::ElementOf<NOut, std::string>(formulas, i));
+        ExpressionEvaluator<T> evaluator(Details::PerOutput<NOut>(formulas, i));
         for (std::size_t j = 0; j < NIn; ++j)
         {
-            evaluator.getParser().declareVariable(Details::ElementOf<NIn, std::string>(variableNames_, j));
+            evaluator.getParser().declareVariable(Details::PerOutput<NIn>(variableNames_, j));
         }
-        Details::ElementOf<NOut, ExpressionEvaluator<T>>(evaluators_, i) = evaluator;
+        Details::PerOutput<NOut>(evaluators_, i) = evaluator;
     }
 }
 
@@ -98,14 +40,14 @@ typename Analytical<NIn, NOut, T>::OutputType const& Analytical<NIn, NOut, T>::e
 {
     for (std::size_t i = 0; i < NOut; ++i)
     {
-        ExpressionEvaluator<T>& evaluator(Details::ElementOf<NOut, ExpressionEvaluator<T>>(evaluators_, i));
+        auto& evaluator(Details::PerOutput<NOut>(evaluators_, i));
         auto& parser(evaluator.getParser());
         for (std::size_t j = 0; j < NIn; ++j)
         {
-            parser.setVariable(Details::ElementOf<NIn, std::string>(variableNames_, j),
-                               Details::ComponentOf<NIn, T>(x, j));
+            parser.setVariable(Details::PerOutput<NIn>(variableNames_, j),
+                               Details::PerOutput<NIn>(x, j));
         }
-        Details::ComponentOf<NOut, T>(this->value_, i) = evaluator.evaluate();
+        Details::PerOutput<NOut>(this->value_, i) = evaluator.evaluate();
     }
     return this->value_;
 }

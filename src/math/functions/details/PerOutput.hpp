@@ -8,7 +8,8 @@ namespace Functions {
 namespace Details {
 
 // What belongs to output i of a kind that keeps one table per output: the whole member when
-// there is one output, element i of its array otherwise.
+// there is one output, element i of its array otherwise. The same holds for a value or a name
+// kept per input.
 template <std::size_t NOut, typename T>
 auto& PerOutput(T& whole, std::size_t i)
 {
