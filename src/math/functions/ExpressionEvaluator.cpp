@@ -1,0 +1,77 @@
+#include "math/functions/ExpressionEvaluator.hpp"
+
+#include "tools/Exceptions.hpp"
+
+namespace Tarn {
+namespace Math {
+namespace Functions {
+
+template <typename T>
+ExpressionEvaluator<T>::ExpressionEvaluator() = default;
+
+template <typename T>
+ExpressionEvaluator<T>::ExpressionEvaluator(std::string const& formula) :
+    formula_(formula),
+    parser_()
+{
+}
+
+template <typename T>
+ExpressionEvaluator<T>::ExpressionEvaluator(ExpressionEvaluator const& other) :
+    formula_(other.formula_),
+    parser_(other.parser_)
+{
+}
+
+template <typename T>
+ExpressionEvaluator<T>& ExpressionEvaluator<T>::operator=(ExpressionEvaluator const& other)
+{
+    if (this != &other)
+    {
+        formula_ = other.formula_;
+        parser_ = other.parser_;
+    }
+    return *this;
+}
+
+template <typename T>
+ExpressionEvaluator<T>::~ExpressionEvaluator() = default;
+
+template <typename T>
+T ExpressionEvaluator<T>::evaluate()
+{
+    parser_.initialise();
+    std::string::const_iterator first(formula_.cbegin());
+    std::string::const_iterator const last(formula_.cend());
+    T value(0);
+    // A prefix that parses is not enough: "x + 1 )" or "2x" must not pass for a number.
+    if (!parser_.parseText(first, last, value) || first != last)
+    {
+        throw Tools::Exceptions::TarnException("Expression evaluation failed...");
+    }
+    return value;
+}
+
+template <typename T>
+std::string const& ExpressionEvaluator<T>::getFormula() const
+{
+    return formula_;
+}
+
+template <typename T>
+typename ExpressionEvaluator<T>::Parser& ExpressionEvaluator<T>::getParser()
+{
+    return parser_;
+}
+
+template <typename T>
+typename ExpressionEvaluator<T>::Parser const& ExpressionEvaluator<T>::getParser() const
+{
+    return parser_;
+}
+
+template class ExpressionEvaluator<double>;
+
+} // namespace Functions
+} // namespace Math
+} // namespace Tarn

@@ -1,0 +1,433 @@
+#include "math/functions/ExpressionParser.hpp"
+
+#include <boost/phoenix/core.hpp>
+#include <boost/phoenix/function.hpp>
+#include <boost/phoenix/operator.hpp>
+#include <boost/spirit/include/qi.hpp>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace Tarn {
+namespace Math {
+namespace Functions {
+
+namespace {
+
+namespace qi = boost::spirit::qi;
+
+template <typename T>
+T MaxByValue(T a, T b)
+{
+    return b > a ? b : a;
+}
+
+template <typename T>
+T MinByValue(T a, T b)
+{
+    return b < a ? b : a;
+}
+
+struct LazyPow_
+{
+    template <typename T>
+    T operator()(T left, T right) const
+    {
+        return std::pow(left, right);
+    }
+};
+
+struct LazyUfunc_
+{
+    template <typename T>
+    T operator()(T (*f)(T), T x) const
+    {
+        return f(x);
+    }
+};
+
+struct LazyBfunc_
+{
+    template <typename T>
+    T operator()(T (*f)(T, T), T a, T b) const
+    {
+        return f(a, b);
+    }
+};
+
+// Each call holds its own share of the function object, so the object outlives the call even
+// if the call itself drops the last other holder.
+struct LazyUSharedFunc_
+{
+    template <typename T>
+    T operator()(std::shared_ptr<ABC<1, 1, T>> const& f, T x) const
+    {
+        std::shared_ptr<ABC<1, 1, T>> const held(f);
+        return held->eval(x);
+    }
+};
+
+struct LazyBSharedFunc_
+{
+    template <typename T>
+    T operator()(std::shared_ptr<ABC<2, 1, T>> const& f, T a, T b) const
+    {
+        std::shared_ptr<ABC<2, 1, T>> const held(f);
+        return held->eval(a, b);
+    }
+};
+
+struct LazyTSharedFunc_
+{
+    template <typename T>
+    T operator()(std::shared_ptr<ABC<3, 1, T>> const& f, T a, T b, T c) const
+    {
+        std::shared_ptr<ABC<3, 1, T>> const held(f);
+        return held->eval(a, b, c);
+    }
+};
+
+struct LazyQSharedFunc_
+{
+    template <typename T>
+    T operator()(std::shared_ptr<ABC<4, 1, T>> const& f, T a, T b, T c, T d) const
+    {
+        std::shared_ptr<ABC<4, 1, T>> const held(f);
+        return held->eval(a, b, c, d);
+    }
+};
+
+struct LazyFSharedFunc_
+{
+    template <typename T>
+    T operator()(std::shared_ptr<ABC<5, 1, T>> const& f, T a, T b, T c, T d, T e) const
+    {
+        std::shared_ptr<ABC<5, 1, T>> const held(f);
+        return held->eval(a, b, c, d, e);
+    }
+};
+
+// A name, and the words inf, infinity and nan, end where no letter, digit or "_" follows:
+// without that, a variable named pitch would read as pi followed by unread text.
+template <typename Iterator>
+bool WordGoesOnAt(Iterator position, Iterator last)
+{
+    if (position == last)
+    {
+        return false;
+    }
+    char const c(*position);
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+template <typename T>
+struct FormulaRealPolicies_ : qi::real_policies<T>
+{
+    template <typename Iterator, typename Attribute>
+    static bool parse_nan(Iterator& first, Iterator const& last, Attribute& attr)
+    {
+        Iterator i(first);
+        if (!boost::spirit::qi::detail::string_parse("nan", "NAN", i, last, boost::spirit::unused))
+        {
+            return false;
+        }
+        if (i != last && *i == '(')
+        {
+            // nan(...) carries a payload text up to the first ")", which we ignore.
+            Iterator j(i);
+            while (++j != last && *j != ')')
+            {
+            }
+            if (j == last)
+            {
+                return false;
+            }
+            i = ++j;
+        }
+        else if (WordGoesOnAt(i, last))
+        {
+            return false;
+        }
+        attr = std::numeric_limits<T>::quiet_NaN();
+        first = i;
+        return true;
+    }
+
+    template <typename Iterator, typename Attribute>
+    static bool parse_inf(Iterator& first, Iterator const& last, Attribute& attr)
+    {
+        Iterator i(first);
+        if (!boost::spirit::qi::detail::string_parse("inf", "INF", i, last, boost::spirit::unused))
+        {
+            return false;
+        }
+        boost::spirit::qi::detail::string_parse("inity", "INITY", i, last, boost::spirit::unused);
+        if (WordGoesOnAt(i, last))
+        {
+            return false;
+        }
+        attr = std::numeric_limits<T>::infinity();
+        first = i;
+        return true;
+    }
+};
+
+boost::phoenix::function<LazyPow_> const lazyPow;
+boost::phoenix::function<LazyUfunc_> const lazyUfunc;
+boost::phoenix::function<LazyBfunc_> const lazyBfunc;
+boost::phoenix::function<LazyUSharedFunc_> const lazyUSharedFunc;
+boost::phoenix::function<LazyBSharedFunc_> const lazyBSharedFunc;
+boost::phoenix::function<LazyTSharedFunc_> const lazyTSharedFunc;
+boost::phoenix::function<LazyQSharedFunc_> const lazyQSharedFunc;
+boost::phoenix::function<LazyFSharedFunc_> const lazyFSharedFunc;
+
+} // namespace
+
+template <typename T, typename Iterator>
+ExpressionParser<T, Iterator>::Constant_::Constant_()
+{
+    this->add("digits", 53.0)("digits10", 15.0)("e", 2.718281828459045)(
+        "epsilon", 2.220446049250313e-16)("pi", 3.141592653589793);
+}
+
+template <typename T, typename Iterator>
+ExpressionParser<T, Iterator>::Ufunc_::Ufunc_()
+{
+    using F = T (*)(T);
+    this->add("abs", static_cast<F>(&std::abs))("acos", static_cast<F>(&std::acos))(
+        "asin", static_cast<F>(&std::asin))("atan", static_cast<F>(&std::atan))(
+        "ceil", static_cast<F>(&std::ceil))("cos", static_cast<F>(&std::cos))(
+        "cosh", static_cast<F>(&std::cosh))("exp", static_cast<F>(&std::exp))(
+        "floor", static_cast<F>(&std::floor))("log10", static_cast<F>(&std::log10))(
+        "log", static_cast<F>(&std::log))("sin", static_cast<F>(&std::sin))(
+        "sinh", static_cast<F>(&std::sinh))("sqrt", static_cast<F>(&std::sqrt))(
+        "tan", static_cast<F>(&std::tan))("tanh", static_cast<F>(&std::tanh));
+}
+
+template <typename T, typename Iterator>
+ExpressionParser<T, Iterator>::Bfunc_::Bfunc_()
+{
+    using F = T (*)(T, T);
+    this->add("atan2", static_cast<F>(&std::atan2))("max", &MaxByValue<T>)("min", &MinByValue<T>)(
+        "pow", static_cast<F>(&std::pow));
+}
+
+template <typename T, typename Iterator>
+ExpressionParser<T, Iterator>::ExpressionParser() :
+    ExpressionParser::base_type(expression),
+    grammarBuilt_(false)
+{
+}
+
+// Copying a Spirit symbol table shares its tree while assigning copies it: the tables of a
+// copy are therefore default-made and then assigned, so that the copy owns its variables.
+template <typename T, typename Iterator>
+ExpressionParser<T, Iterator>::ExpressionParser(ExpressionParser const& other) :
+    ExpressionParser()
+{
+    variables_ = other.variables_;
+    userFunctions1_ = other.userFunctions1_;
+    userFunctions2_ = other.userFunctions2_;
+    userFunctions3_ = other.userFunctions3_;
+    userFunctions4_ = other.userFunctions4_;
+    userFunctions5_ = other.userFunctions5_;
+}
+
+// The rules refer to this parser's own tables, so they stay; only the mark is cleared.
+template <typename T, typename Iterator>
+ExpressionParser<T, Iterator>& ExpressionParser<T, Iterator>::operator=(ExpressionParser const& other)
+{
+    variables_ = other.variables_;
+    userFunctions1_ = other.userFunctions1_;
+    userFunctions2_ = other.userFunctions2_;
+    userFunctions3_ = other.userFunctions3_;
+    userFunctions4_ = other.userFunctions4_;
+    userFunctions5_ = other.userFunctions5_;
+    grammarBuilt_ = false;
+    return *this;
+}
+
+template <typename T, typename Iterator>
+ExpressionParser<T, Iterator>::~ExpressionParser() = default;
+
+template <typename T, typename Iterator>
+void ExpressionParser<T, Iterator>::initialise()
+{
+    if (grammarBuilt_)
+    {
+        return;
+    }
+    using boost::spirit::_1;
+    using boost::spirit::_2;
+    using boost::spirit::_3;
+    using boost::spirit::_4;
+    using boost::spirit::_5;
+    using boost::spirit::_6;
+    using qi::_val;
+    using qi::lexeme;
+    using qi::lit;
+    using qi::no_case;
+
+    qi::real_parser<T, FormulaRealPolicies_<T>> const number;
+    auto const wordChar = qi::char_("a-zA-Z0-9_");
+
+    expression = term[_val = _1] >> *(('+' >> term[_val += _1]) | ('-' >> term[_val -= _1]));
+
+    term = factor[_val = _1] >> *(('*' >> factor[_val *= _1]) | ('/' >> factor[_val /= _1]));
+
+    factor = primary[_val = _1] >> *(lit("**") >> factor[_val = lazyPow(_val, _1)]);
+
+    primary = number[_val = _1]
+        | ('(' >> expression[_val = _1] >> ')')
+        | ('-' >> primary[_val = -_1])
+        | ('+' >> primary[_val = _1])
+        | (lexeme[no_case[unaryFunctions_] >> !wordChar] >> '(' >> expression >> ')')
+            [_val = lazyUfunc(_1, _2)]
+        | (lexeme[userFunctions1_ >> !wordChar] >> '(' >> expression >> ')')
+            [_val = lazyUSharedFunc(_1, _2)]
+        | (lexeme[no_case[binaryFunctions_] >> !wordChar] >> '(' >> expression >> ',' >> expression
+              >> ')')[_val = lazyBfunc(_1, _2, _3)]
+        | (lexeme[userFunctions2_ >> !wordChar] >> '(' >> expression >> ',' >> expression >> ')')
+            [_val = lazyBSharedFunc(_1, _2, _3)]
+        | (lexeme[userFunctions3_ >> !wordChar] >> '(' >> expression >> ',' >> expression >> ','
+              >> expression >> ')')[_val = lazyTSharedFunc(_1, _2, _3, _4)]
+        | (lexeme[userFunctions4_ >> !wordChar] >> '(' >> expression >> ',' >> expression >> ','
+              >> expression >> ',' >> expression >> ')')[_val = lazyQSharedFunc(_1, _2, _3, _4, _5)]
+        | (lexeme[userFunctions5_ >> !wordChar] >> '(' >> expression >> ',' >> expression >> ','
+              >> expression >> ',' >> expression >> ',' >> expression >> ')')
+            [_val = lazyFSharedFunc(_1, _2, _3, _4, _5, _6)]
+        | lexeme[no_case[constants_] >> !wordChar][_val = _1]
+        | lexeme[variables_ >> !wordChar][_val = _1];
+
+    grammarBuilt_ = true;
+}
+
+template <typename T, typename Iterator>
+bool ExpressionParser<T, Iterator>::parseText(Iterator& first, Iterator last, T& value) const
+{
+    return qi::phrase_parse(first, last, *this, boost::spirit::ascii::space, value);
+}
+
+// The test is made on the built-in tables and the variables declared so far, in a parser of
+// its own: trying the name against this parser would call its user functions.
+template <typename T, typename Iterator>
+bool ExpressionParser<T, Iterator>::readsAsVariable_(ExpressionParser const& context,
+                                                     std::string const& name)
+{
+    if (name.empty())
+    {
+        return false;
+    }
+    thread_local ExpressionParser scratch;
+    scratch.variables_ = context.variables_;
+    scratch.initialise();
+    T& slot(scratch.variables_.at(name));
+    // Read as that variable, the name gives back whatever the variable holds; read in any
+    // other way, it gives a value that does not depend on the variable.
+    for (T const probe : {T(1), T(2)})
+    {
+        slot = probe;
+        Iterator first(name.cbegin());
+        T value(0);
+        if (!scratch.parseText(first, name.cend(), value) || first != name.cend() || !(value == probe))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <typename T, typename Iterator>
+void ExpressionParser<T, Iterator>::declareVariable(std::string const& name)
+{
+    if (variables_.find(name) == nullptr)
+    {
+        if (!readsAsVariable_(*this, name))
+        {
+            throw std::invalid_argument("Invalid variable name \"" + name
+                                        + "\": a formula cannot read it as a variable");
+        }
+        variables_.at(name) = T(0);
+    }
+    grammarBuilt_ = false;
+}
+
+template <typename T, typename Iterator>
+void ExpressionParser<T, Iterator>::setVariable(std::string const& name, T value)
+{
+    T* slot(variables_.find(name));
+    if (slot == nullptr)
+    {
+        bool const built(grammarBuilt_);
+        declareVariable(name);
+        grammarBuilt_ = built;
+        slot = variables_.find(name);
+    }
+    *slot = value;
+}
+
+template <typename T, typename Iterator>
+T const* ExpressionParser<T, Iterator>::findVariable(std::string const& name) const
+{
+    return variables_.find(name);
+}
+
+template <typename T, typename Iterator>
+template <typename Table, typename F>
+void ExpressionParser<T, Iterator>::addTo_(Table& table, std::string const& name, F const& f)
+{
+    // A formula calling an empty function object could not be evaluated: refuse it here.
+    if (!f)
+    {
+        throw std::invalid_argument("Cannot register the function \"" + name
+                                    + "\": the function object is empty");
+    }
+    if (!name.empty() && table.find(name) == nullptr)
+    {
+        table.at(name) = f;
+    }
+    grammarBuilt_ = false;
+}
+
+template <typename T, typename Iterator>
+void ExpressionParser<T, Iterator>::addUserFunction(std::string const& name, UserFunction<1> const& f)
+{
+    addTo_(userFunctions1_, name, f);
+}
+
+template <typename T, typename Iterator>
+void ExpressionParser<T, Iterator>::addUserFunction(std::string const& name, UserFunction<2> const& f)
+{
+    addTo_(userFunctions2_, name, f);
+}
+
+template <typename T, typename Iterator>
+void ExpressionParser<T, Iterator>::addUserFunction(std::string const& name, UserFunction<3> const& f)
+{
+    addTo_(userFunctions3_, name, f);
+}
+
+template <typename T, typename Iterator>
+void ExpressionParser<T, Iterator>::addUserFunction(std::string const& name, UserFunction<4> const& f)
+{
+    addTo_(userFunctions4_, name, f);
+}
+
+template <typename T, typename Iterator>
+void ExpressionParser<T, Iterator>::addUserFunction(std::string const& name, UserFunction<5> const& f)
+{
+    addTo_(userFunctions5_, name, f);
+}
+
+template <typename T, typename Iterator>
+bool ExpressionParser<T, Iterator>::isGrammarBuilt() const
+{
+    return grammarBuilt_;
+}
+
+template class ExpressionParser<double, std::string::const_iterator>;
+
+} // namespace Functions
+} // namespace Math
+} // namespace Tarn

@@ -1,0 +1,104 @@
+#pragma once
+
+// Only the declarations of the grammar live here: the rule definitions, which are what makes
+// Spirit expensive to compile, are in ExpressionParser.cpp, the one unit that instantiates
+// the parser.
+
+#include "math/functions/ABC.hpp"
+
+// The skipper's terminal must be known as a parser before the rule and grammar templates
+// are instantiated with it.
+#include <boost/spirit/home/qi/char/char_class.hpp>
+#include <boost/spirit/home/qi/nonterminal/grammar.hpp>
+#include <boost/spirit/home/qi/nonterminal/rule.hpp>
+#include <boost/spirit/home/qi/string/symbols.hpp>
+
+#include <memory>
+#include <string>
+
+namespace Tarn {
+namespace Math {
+namespace Functions {
+
+template <typename T, typename Iterator>
+class ExpressionParser
+    : public boost::spirit::qi::grammar<Iterator, T(), boost::spirit::ascii::space_type>
+{
+public:
+    using Skipper = boost::spirit::ascii::space_type;
+    using Rule = boost::spirit::qi::rule<Iterator, T(), Skipper>;
+
+    template <std::size_t K>
+    using UserFunction = std::shared_ptr<ABC<K, 1, T>>;
+
+    ExpressionParser();
+    ExpressionParser(ExpressionParser const& other);
+    ExpressionParser& operator=(ExpressionParser const& other);
+    ~ExpressionParser();
+
+    void initialise();
+
+    // Refuses, with std::invalid_argument, a name that the formula language could never read
+    // back as this variable (empty, a number, a built-in constant, ...).
+    void declareVariable(std::string const& name);
+    void setVariable(std::string const& name, T value);
+    // The current value of a variable, or nullptr when it is not declared.
+    T const* findVariable(std::string const& name) const;
+
+    // The registration behind ExpressionEvaluator::addFunctor: the table for K arguments.
+    void addUserFunction(std::string const& name, UserFunction<1> const& f);
+    void addUserFunction(std::string const& name, UserFunction<2> const& f);
+    void addUserFunction(std::string const& name, UserFunction<3> const& f);
+    void addUserFunction(std::string const& name, UserFunction<4> const& f);
+    void addUserFunction(std::string const& name, UserFunction<5> const& f);
+
+    bool isGrammarBuilt() const;
+
+    // Runs the start rule over [first, last) with the blank skipper. On success first is past
+    // the text read and the trailing blanks.
+    bool parseText(Iterator& first, Iterator last, T& value) const;
+
+private:
+    struct Constant_ : boost::spirit::qi::symbols<char, T>
+    {
+        Constant_();
+    };
+    struct Ufunc_ : boost::spirit::qi::symbols<char, T (*)(T)>
+    {
+        Ufunc_();
+    };
+    struct Bfunc_ : boost::spirit::qi::symbols<char, T (*)(T, T)>
+    {
+        Bfunc_();
+    };
+    struct UFunctor_ : boost::spirit::qi::symbols<char, UserFunction<1>>
+    {
+    };
+
+    template <typename Table, typename F>
+    void addTo_(Table& table, std::string const& name, F const& f);
+    static bool readsAsVariable_(ExpressionParser const& context, std::string const& name);
+
+    Rule expression;
+    Rule term;
+    Rule factor;
+    Rule primary;
+
+    bool grammarBuilt_;
+
+    Constant_ constants_;
+    boost::spirit::qi::symbols<char, T> variables_;
+    Ufunc_ unaryFunctions_;
+    Bfunc_ binaryFunctions_;
+    UFunctor_ userFunctions1_;
+    boost::spirit::qi::symbols<char, UserFunction<2>> userFunctions2_;
+    boost::spirit::qi::symbols<char, UserFunction<3>> userFunctions3_;
+    boost::spirit::qi::symbols<char, UserFunction<4>> userFunctions4_;
+    boost::spirit::qi::symbols<char, UserFunction<5>> userFunctions5_;
+};
+
+extern template class ExpressionParser<double, std::string::const_iterator>;
+
+} // namespace Functions
+} // namespace Math
+} // namespace Tarn
