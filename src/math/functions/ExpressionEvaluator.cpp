@@ -6,6 +6,37 @@ namespace Tarn {
 namespace Math {
 namespace Functions {
 
+namespace {
+
+// A function registered inside itself, directly or through other function objects, would
+// recurse until the stack runs out. Formulas nest through their sub-functions; past this
+// depth the evaluation is refused instead.
+constexpr int MaxNesting = 256;
+thread_local int nesting = 0;
+
+class NestingGuard_
+{
+public:
+    NestingGuard_()
+    {
+        if (nesting >= MaxNesting)
+        {
+            throw Tools::Exceptions::TarnException(
+                "Expression evaluation failed: formulas nested more than 256 deep through their "
+                "sub-functions (does a function reach itself?)");
+        }
+        ++nesting;
+    }
+    ~NestingGuard_()
+    {
+        --nesting;
+    }
+    NestingGuard_(NestingGuard_ const&) = delete;
+    NestingGuard_& operator=(NestingGuard_ const&) = delete;
+};
+
+} // namespace
+
 template <typename T>
 ExpressionEvaluator<T>::ExpressionEvaluator() = default;
 
@@ -40,6 +71,7 @@ ExpressionEvaluator<T>::~ExpressionEvaluator() = default;
 template <typename T>
 T ExpressionEvaluator<T>::evaluate()
 {
+    NestingGuard_ const guard;
     parser_.initialise();
     std::string::const_iterator first(formula_.cbegin());
     std::string::const_iterator const last(formula_.cend());

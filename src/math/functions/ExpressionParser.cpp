@@ -1,5 +1,8 @@
 #include "math/functions/ExpressionParser.hpp"
 
+#include "tools/Exceptions.hpp"
+
+#include <boost/phoenix/bind/bind_function.hpp>
 #include <boost/phoenix/core.hpp>
 #include <boost/phoenix/function.hpp>
 #include <boost/phoenix/operator.hpp>
@@ -173,6 +176,46 @@ struct FormulaRealPolicies_ : qi::real_policies<T>
     }
 };
 
+// Every recursion of the grammar passes through factor or primary, and each level takes stack.
+// A text such as ten thousand opening parentheses would exhaust the stack; the depth is
+// counted per thread over nested evaluations (a sub-function's formula parses inside its
+// caller's parse) and an evaluation that goes deeper is refused.
+constexpr int MaxGrammarDepth = 1000;
+thread_local int grammarDepth = 0;
+
+void EnterGrammarLevel()
+{
+    if (++grammarDepth > MaxGrammarDepth)
+    {
+        throw Tools::Exceptions::TarnException(
+            "Expression evaluation failed: the formula is nested too deeply");
+    }
+}
+
+void LeaveGrammarLevel()
+{
+    --grammarDepth;
+}
+
+// Gives the depth back on every exit of a parse, exceptions included.
+class GrammarDepthRestorer_
+{
+public:
+    GrammarDepthRestorer_() :
+        saved_(grammarDepth)
+    {
+    }
+    ~GrammarDepthRestorer_()
+    {
+        grammarDepth = saved_;
+    }
+    GrammarDepthRestorer_(GrammarDepthRestorer_ const&) = delete;
+    GrammarDepthRestorer_& operator=(GrammarDepthRestorer_ const&) = delete;
+
+private:
+    int const saved_;
+};
+
 boost::phoenix::function<LazyPow_> const lazyPow;
 boost::phoenix::function<LazyUfunc_> const lazyUfunc;
 boost::phoenix::function<LazyBfunc_> const lazyBfunc;
@@ -265,7 +308,9 @@ void ExpressionParser<T, Iterator>::initialise()
     using boost::spirit::_5;
     using boost::spirit::_6;
     using qi::_val;
+    using qi::eps;
     using qi::lexeme;
+    using qi::omit;
     using qi::lit;
     using qi::no_case;
 
@@ -276,9 +321,15 @@ void ExpressionParser<T, Iterator>::initialise()
 
     term = factor[_val = _1] >> *(('*' >> factor[_val *= _1]) | ('/' >> factor[_val /= _1]));
 
-    factor = primary[_val = _1] >> *(lit("**") >> factor[_val = lazyPow(_val, _1)]);
+    auto const enter = boost::phoenix::bind(&EnterGrammarLevel);
+    auto const leave = boost::phoenix::bind(&LeaveGrammarLevel);
 
-    primary = number[_val = _1]
+    // Each level is counted on entry and given back whether it matches or not.
+    factor = eps[enter]
+        >> (omit[primary[_val = _1] >> *(lit("**") >> factor[_val = lazyPow(_val, _1)])][leave]
+            | (eps[leave] >> !eps));
+
+    primary = eps[enter] >> (omit[number[_val = _1]
         | ('(' >> expression[_val = _1] >> ')')
         | ('-' >> primary[_val = -_1])
         | ('+' >> primary[_val = _1])
@@ -298,7 +349,8 @@ void ExpressionParser<T, Iterator>::initialise()
               >> expression >> ',' >> expression >> ',' >> expression >> ')')
             [_val = lazyFSharedFunc(_1, _2, _3, _4, _5, _6)]
         | lexeme[no_case[constants_] >> !wordChar][_val = _1]
-        | lexeme[variables_ >> !wordChar][_val = _1];
+        | lexeme[variables_ >> !wordChar][_val = _1]][leave]
+        | (eps[leave] >> !eps));
 
     grammarBuilt_ = true;
 }
@@ -306,6 +358,7 @@ void ExpressionParser<T, Iterator>::initialise()
 template <typename T, typename Iterator>
 bool ExpressionParser<T, Iterator>::parseText(Iterator& first, Iterator last, T& value) const
 {
+    GrammarDepthRestorer_ const restorer;
     return qi::phrase_parse(first, last, *this, boost::spirit::ascii::space, value);
 }
 

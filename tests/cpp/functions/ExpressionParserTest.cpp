@@ -157,6 +157,30 @@ TEST(ExpressionEvaluator, SignedNaNAndRepeatedFailure)
     EXPECT_EQ(WhatOf(broken), "Expression evaluation failed...");
 }
 
+// Each nesting level of a formula takes stack; a text nested beyond any sensible formula is
+// refused instead of exhausting it.
+TEST(ExpressionEvaluator, DeepNestingIsRefusedNotOverflowed)
+{
+    auto nested = [](int n) { return std::string(std::size_t(n), '(') + "1" + std::string(std::size_t(n), ')'); };
+    Evaluator fine(nested(400));
+    EXPECT_EQ(fine.evaluate(), 1.0);
+    Evaluator fineSigns(std::string(900, '-') + "1");
+    EXPECT_EQ(fineSigns.evaluate(), 1.0);
+
+    std::string powers("2");
+    for (int k = 0; k < 20000; ++k)
+    {
+        powers += "**1";
+    }
+    for (const std::string& formula : {nested(20000), std::string(20000, '-') + "1", powers})
+    {
+        Evaluator e(formula);
+        EXPECT_NE(WhatOf(e).find("nested too deeply"), std::string::npos);
+        // The depth is given back after the failure.
+        EXPECT_EQ(fine.evaluate(), 1.0);
+    }
+}
+
 // Functions whose value tells the order of their arguments.
 template <std::size_t K>
 std::shared_ptr<Probe<K, 1>> Digits()

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "math/functions/ABC.hpp"
+#include "math/functions/ExpressionEvaluator.hpp"
+#include "math/functions/details/Pairs.hpp"
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace Tarn {
+namespace Math {
+namespace Functions {
+namespace Details {
+
+// One value for a single input or output, an array of them otherwise.
+template <std::size_t N, typename E>
+using OneOrArray = std::conditional_t<N == 1, E, std::array<E, N>>;
+
+} // namespace Details
+
+// Function object whose outputs are formulas over named inputs. Derivative objects, when
+// given, are square analytical functions of the same inputs whose outputs are the partial
+// derivatives of one output; without them the derivatives are the base's finite differences.
+template <std::size_t NIn, std::size_t NOut, typename T>
+class Analytical : public ABC<NIn, NOut, T>
+{
+public:
+    using Base = ABC<NIn, NOut, T>;
+    using typename Base::D2OutputType;
+    using typename Base::DOutputType;
+    using typename Base::InputType;
+    using typename Base::OutputType;
+    using NamesType = Details::OneOrArray<NIn, std::string>;
+    using FormulasType = Details::OneOrArray<NOut, std::string>;
+    using DerivativeType = Details::OneOrArray<NOut, Analytical<NIn, NIn, T>>;
+
+    // Only the square classes, the derivative objects, have a default state: it is the target
+    // of an assignment when a list of derivative objects fills an array.
+    template <std::size_t M = NOut, std::enable_if_t<M == NIn, int> = 0>
+    Analytical() :
+        Base(),
+        variableNames_(),
+        evaluators_(),
+        derivatives_()
+    {
+    }
+
+    // Refuses, with std::invalid_argument, a name that a formula could not read as a variable
+    // (the empty name among them). Formulas are not parsed before their first evaluation.
+    Analytical(FormulasType const& formulas, NamesType const& variables);
+    Analytical(FormulasType const& formulas, NamesType const& variables, DerivativeType firstDer);
+
+    using Base::dEval;
+    using Base::dEval2;
+    using Base::eval;
+
+    OutputType const& eval(InputType const& x) const override;
+    DOutputType const& dEval(InputType const& x) const override;
+    D2OutputType const& dEval2(InputType const& x) const override;
+
+    // Registers a function object of k inputs and one output (F a std::shared_ptr to
+    // ABC<k, 1, T>, or a const reference to one) under name in every formula of this object and
+    // of its derivative objects at every depth. The object is shared, never copied; an empty
+    // pointer is refused with std::invalid_argument.
+    template <typename F>
+    void addFunctor(std::string const& name, F func)
+    {
+        using Pointer = std::decay_t<F>;
+        if (!func)
+        {
+            throw std::invalid_argument("Cannot register the function \"" + name
+                                        + "\": the function object is empty");
+        }
+        if constexpr (NOut == 1)
+        {
+            evaluators_.addFunctor(name, Pointer(func));
+        }
+        else
+        {
+            for (auto& evaluator : evaluators_)
+            {
+                evaluator.addFunctor(name, Pointer(func));
+            }
+        }
+        for (auto& entry : derivatives_)
+        {
+            if constexpr (NOut == 1)
+            {
+                entry.addFunctor(name, Pointer(func));
+            }
+            else
+            {
+                for (auto& derivative : entry)
+                {
+                    derivative.addFunctor(name, Pointer(func));
+                }
+            }
+        }
+    }
+
+    NamesType const& getVariableNames() const;
+    bool hasDerivatives() const;
+
+private:
+    NamesType variableNames_;
+    mutable Details::OneOrArray<NOut, ExpressionEvaluator<T>> evaluators_;
+    std::vector<DerivativeType> derivatives_;
+};
+
+#define TARN_ANALYTICAL_EXTERN(NIn, NOut) extern template class Analytical<NIn, NOut, double>;
+TARN_FUNCTION_PAIRS(TARN_ANALYTICAL_EXTERN)
+#undef TARN_ANALYTICAL_EXTERN
+
+} // namespace Functions
+} // namespace Math
+} // namespace Tarn
