@@ -63,7 +63,9 @@ void exportModule(py::module_& module)
     TARN_FUNCTION_PAIRS_IN5(TARN_ZERO)
 #undef TARN_ZERO
 
-    // The analytical classes follow the zero classes.
+#define TARN_ANALYTICAL(N, M) DefineFunctionAnalytical_<N, M, double>::define(module, TARN_NAME(N, M, Analytical));
+    TARN_FUNCTION_PAIRS(TARN_ANALYTICAL)
+#undef TARN_ANALYTICAL
 
     DefineFunctionPolynomial_<1, 1, double>::define(module, "R1ToR1Polynomial");
     DefineFunctionPolynomial_<1, 2, double>::define(module, "R1ToR2Polynomial");
