@@ -30,6 +30,35 @@ print("Low-pass, 50 Hz:", ", ".join(
 print(f"  rms after the transient: 10+200 Hz -> {np.sqrt(np.mean(filtered[500:, 0] ** 2)):.3f}"
       f" (the 10 Hz tone alone: {np.sqrt(0.5):.3f}), 200 Hz -> {np.sqrt(np.mean(filtered[500:, 1] ** 2)):.1e}")
 
+# Logging: records of a named logger reach a Python callable with a colour word. The test
+# sibling module, when built, writes the record as another extension module would.
+import pathlib
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "build" / "py" / "tests" / "sibling"))
+try:
+    import _MathTestSibling as sibling
+except ImportError:
+    sibling = None
+
+if sibling is not None:
+    received = []
+    _Math.set_logger_level(30, "demo")
+    _Math.add_logger_callback(lambda text, colour: received.append((colour, text.rstrip())), "demo")
+    sibling.log("demo", "info", "below the level: filtered")
+    sibling.log("demo", "warning", "a record from another module")
+    print("Python callback received:", received)
+else:
+    print("(build the test sibling module to see a log record reach a Python callback)")
+
+# Array utilities and quadrature.
+from _Math import Integration
+
+print("movmax([1, 3, 2, 5, 4], k=3):", _Math.movmax(np.array([1.0, 3, 2, 5, 4]), 3))
+x = np.linspace(0.0, np.pi, 11)
+print("trapz(sin, [0, pi]) =", Integration.trapz(np.sin(x), x))
+print("simps(sin, [0, pi]) =", Integration.simps(np.sin(x), x), "(exact: 2)")
+print("von Mises-Fisher pdf, kappa = 1000, at the mode:", _Math.von_mises_fisher_pdf(1000.0, [0.0, 0, 1], [0.0, 0, 1]))
+
 from _Math import _Functions
 
 # Function objects: an analytical function of two inputs with its value, gradient and Hessian

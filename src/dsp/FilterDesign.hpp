@@ -22,8 +22,6 @@ public:
     int getNumChannels() const override;
     void reset() override;
 
-    DesignClass const& getDesign() const;
-
 protected:
     bool design_(Params const& parameters) override;
     void processChannels_(int numSamples, double* const* arrayOfChannels, int numChannels) override;

@@ -42,12 +42,7 @@ RotationMatrix& RotationMatrix::operator=(RotationMatrix const& other)
 
 RotationMatrix RotationMatrix::transpose() const { return RotationMatrix(Eigen::Matrix3d(m_.transpose())); }
 
-double RotationMatrix::determinant() const
-{
-    return m_(0, 0) * (m_(1, 1) * m_(2, 2) - m_(1, 2) * m_(2, 1))
-           - m_(0, 1) * (m_(1, 0) * m_(2, 2) - m_(1, 2) * m_(2, 0))
-           + m_(0, 2) * (m_(1, 0) * m_(2, 1) - m_(1, 1) * m_(2, 0));
-}
+double RotationMatrix::determinant() const { return Details::Determinant(m_); }
 
 void RotationMatrix::CheckIndices_(unsigned const& i, unsigned const& j)
 {

@@ -29,14 +29,14 @@ namespace {
 // Written as "not below" so that a NaN fails the test.
 bool Fails(double const& residual) { return !(std::abs(residual) < ROTATION_MATRIX_TOLERANCE); }
 
+} // namespace
+
 double Determinant(Eigen::Matrix3d const& m)
 {
     return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1))
            - m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0))
            + m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
 }
-
-} // namespace
 
 void CheckRotationMatrix(Eigen::Matrix3d const& m)
 {

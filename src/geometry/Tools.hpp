@@ -35,6 +35,10 @@ constexpr double ROTATION_MATRIX_TOLERANCE = 1e-10;
 // handedness). NaN fails.
 void CheckRotationMatrix(Eigen::Matrix3d const& m);
 
+// Cofactor expansion along the first row; shared by the handedness test and RotationMatrix so
+// that both judge a matrix by the same rounding.
+double Determinant(Eigen::Matrix3d const& m);
+
 // [-pi, pi) for positive angles and (-pi, pi] for negative ones: pi maps to -pi and -pi to pi.
 // Both zeros come back unchanged.
 double AngleMinusPi_Pi(double const& angle);

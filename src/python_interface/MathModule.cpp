@@ -1,7 +1,13 @@
 #include "math/Interpolators.hpp"
+#include "math/Movmax.hpp"
+#include "math/SphericalCoordinates.hpp"
+#include "python_interface/Logging.hpp"
 #include "python_interface/Submodules.hpp"
+#include "tools/Logging.hpp"
 #include "tools/PythonVersion.hpp"
 
+#include <pybind11/eigen.h>
+#include <pybind11/functional.h>
 #include <pybind11/pybind11.h>
 
 namespace py = pybind11;
@@ -32,6 +38,22 @@ void pybind11_init__Math(py::module_& m)
     namespace PI = Tarn::PythonInterface::Math;
     // Top-level functions come first, in a fixed order: the logging bridge, then the array
     // utilities. The submodules follow; a filler may only use types registered before it.
+    m.def("set_logger_level", &Tarn::Tools::set_logger_level);
+    m.def("add_logger_callback", &PI::add_logger_callback);
+    m.add_object("__cleanup_logger", PI::makeLoggerCleanup());
+
+    namespace TM = Tarn::Math;
+    m.def("movmax", &TM::movmax, py::arg("data"), py::arg("k"), py::arg("location") = 0);
+    m.def("t_to_x", &TM::t_to_x, py::arg("t"), "Convert from spherical to cartesian coordinates.");
+    m.def("x_to_t", &TM::x_to_t, py::arg("x"), "Convert from cartesian to spherical coordinates.");
+    m.def("von_mises_fisher_pdf",
+          static_cast<double (*)(double, Eigen::ArrayXd const&, Eigen::ArrayXd const&)>(&TM::von_mises_fisher_pdf),
+          py::arg("kappa"), py::arg("mu"), py::arg("x"), "Von-Mises Fisher pdf.");
+    m.def("von_mises_fisher_pdf",
+          static_cast<Eigen::ArrayXd (*)(double, Eigen::ArrayXXd const&, Eigen::ArrayXd const&)>(
+              &TM::von_mises_fisher_pdf),
+          py::arg("kappa"), py::arg("mu"), py::arg("x"), "Von-Mises Fisher pdf.");
+
     addSubmodule_(m, "_Functions", "Math Functions module", &PI::Functions::exportModule);
     addSubmodule_(m, "Integration", "Math Integration module", &PI::Integration::exportModule);
     addSubmodule_(m, "ODEIntegration", "Math ODE integration module",

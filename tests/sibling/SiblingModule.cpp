@@ -13,6 +13,8 @@
 
 namespace py = pybind11;
 
+void registerLogging(py::module_& m);
+
 namespace {
 
 // A thrown value that is no exception object.
@@ -59,4 +61,6 @@ PYBIND11_MODULE(_MathTestSibling, m)
         .def(py::init<>())
         .def("get", Tarn::PythonInterface::ByReference(&Probe_::get))
         .def("get_lambda", [](Probe_ const& self) { return self.value; });
+
+    registerLogging(m);
 }

@@ -112,12 +112,6 @@ void FilterDesign<DesignClass, Channels, StateType>::reset()
 }
 
 template <class DesignClass, int Channels, class StateType>
-DesignClass const& FilterDesign<DesignClass, Channels, StateType>::getDesign() const
-{
-    return filterDesign_;
-}
-
-template <class DesignClass, int Channels, class StateType>
 bool FilterDesign<DesignClass, Channels, StateType>::design_(Params const& parameters)
 {
     return filterDesign_.setup(parameters);

@@ -17,6 +17,20 @@ namespace Details {
 template <std::size_t N, typename Scalar>
 using VectorOrScalar = std::conditional_t<N == 1, Scalar, Eigen::Matrix<Scalar, int(N), 1>>;
 
+// Zero of a scalar or of a fixed-size vector or matrix type.
+template <typename T>
+T ZeroOf()
+{
+    if constexpr (std::is_arithmetic<T>::value)
+    {
+        return T(0);
+    }
+    else
+    {
+        return T::Zero();
+    }
+}
+
 template <std::size_t NIn, std::size_t NOut, typename Scalar>
 struct ABCTypes
 {

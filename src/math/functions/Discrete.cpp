@@ -1,6 +1,7 @@
 #include "math/functions/Discrete.hpp"
 
 #include "math/functions/NodeSearch.hpp"
+#include "math/functions/details/PerOutput.hpp"
 
 #include <cmath>
 #include <stdexcept>
@@ -13,20 +14,6 @@ namespace Functions {
 namespace {
 
 constexpr double nodeTolerance = 1e-8;
-
-template <std::size_t N, typename T>
-const auto& Part(const T& whole, std::size_t i)
-{
-    if constexpr (N == 1)
-    {
-        (void)i;
-        return whole;
-    }
-    else
-    {
-        return whole[i];
-    }
-}
 
 std::string Output(std::size_t nOut, std::size_t i)
 {
@@ -63,8 +50,8 @@ Discrete<1, NOut, Scheme, Scalar, AxisType, DataType>::Discrete(AxesParameter ax
 {
     for (std::size_t i = 0; i < NOut; ++i)
     {
-        const AxisType& a = Part<NOut>(axis_, i);
-        const DataType& f = Part<NOut>(data_, i);
+        const AxisType& a = Details::PerOutput<NOut>(axis_, i);
+        const DataType& f = Details::PerOutput<NOut>(data_, i);
         CheckAxis(a, "axis" + Output(NOut, i));
         CheckCount(f.size(), a.size(), "values", Output(NOut, i), "its axis");
     }
@@ -79,8 +66,8 @@ Discrete<1, NOut, Scheme, Scalar, AxisType, DataType>::eval(const InputType& x) 
 {
     for (std::size_t i = 0; i < NOut; ++i)
     {
-        const AxisType& a = Part<NOut>(axis_, i);
-        const DataType& f = Part<NOut>(data_, i);
+        const AxisType& a = Details::PerOutput<NOut>(axis_, i);
+        const DataType& f = Details::PerOutput<NOut>(data_, i);
         const Eigen::Index n = a.size();
         const Eigen::Index lo = Interpolators::GetLower(a, x, nodeTolerance, false);
         Scalar y;
@@ -119,9 +106,9 @@ Discrete<2, NOut, Scheme, Scalar, AxisType, DataType>::Discrete(AxesParameter ax
 {
     for (std::size_t i = 0; i < NOut; ++i)
     {
-        const AxisType& a1 = Part<NOut>(axis1_, i);
-        const AxisType& a2 = Part<NOut>(axis2_, i);
-        const DataType& f = Part<NOut>(data_, i);
+        const AxisType& a1 = Details::PerOutput<NOut>(axis1_, i);
+        const AxisType& a2 = Details::PerOutput<NOut>(axis2_, i);
+        const DataType& f = Details::PerOutput<NOut>(data_, i);
         CheckAxis(a1, "first axis" + Output(NOut, i));
         CheckAxis(a2, "second axis" + Output(NOut, i));
         CheckCount(f.rows(), a1.size(), "rows", Output(NOut, i), "the first axis");
@@ -156,9 +143,9 @@ Discrete<2, NOut, Scheme, Scalar, AxisType, DataType>::eval(const InputType& x) 
     const Scalar x2 = x(1);
     for (std::size_t i = 0; i < NOut; ++i)
     {
-        const AxisType& a1 = Part<NOut>(axis1_, i);
-        const AxisType& a2 = Part<NOut>(axis2_, i);
-        const DataType& f = Part<NOut>(data_, i);
+        const AxisType& a1 = Details::PerOutput<NOut>(axis1_, i);
+        const AxisType& a2 = Details::PerOutput<NOut>(axis2_, i);
+        const DataType& f = Details::PerOutput<NOut>(data_, i);
         const Eigen::Index l1 = Interpolators::GetLower(a1, x1, nodeTolerance, false);
         const auto [lo1, up1] = Interpolators::Details::GetLowerAndUpper(a1, x1, l1, nodeTolerance, false);
         const Eigen::Index l2 = Interpolators::GetLower(a2, x2, nodeTolerance, false);

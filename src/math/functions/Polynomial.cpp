@@ -1,5 +1,7 @@
 #include "math/functions/Polynomial.hpp"
 
+#include "math/functions/details/PerOutput.hpp"
+
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -21,7 +23,7 @@ Polynomial<N, Scalar>::Polynomial(const CoefsType& coefs) : coefs_(coefs)
 {
     for (std::size_t i = 0; i < N; ++i)
     {
-        Coefficients_& c = coefsOf_(i);
+        Coefficients_& c = Details::PerOutput<N>(coefs_, i);
         const Eigen::Index m = c.size();
         if (m == 0)
         {
@@ -56,39 +58,11 @@ template <std::size_t N, typename Scalar>
 Polynomial<N, Scalar>::~Polynomial() = default;
 
 template <std::size_t N, typename Scalar>
-typename Polynomial<N, Scalar>::Coefficients_& Polynomial<N, Scalar>::coefsOf_(std::size_t i)
-{
-    if constexpr (N == 1)
-    {
-        (void)i;
-        return coefs_;
-    }
-    else
-    {
-        return coefs_[i];
-    }
-}
-
-template <std::size_t N, typename Scalar>
-const typename Polynomial<N, Scalar>::Coefficients_& Polynomial<N, Scalar>::coefsOf_(std::size_t i) const
-{
-    if constexpr (N == 1)
-    {
-        (void)i;
-        return coefs_;
-    }
-    else
-    {
-        return coefs_[i];
-    }
-}
-
-template <std::size_t N, typename Scalar>
 const typename Polynomial<N, Scalar>::OutputType& Polynomial<N, Scalar>::eval(const InputType& x) const
 {
     for (std::size_t i = 0; i < N; ++i)
     {
-        const Coefficients_& c = coefsOf_(i);
+        const Coefficients_& c = Details::PerOutput<N>(coefs_, i);
         const Eigen::Index d = c.size() - 1;
         Scalar r = c(d);
         for (Eigen::Index k = d - 1; k >= 0; --k)
@@ -124,7 +98,7 @@ typename Polynomial<N, Scalar>::CoefsType Polynomial<N, Scalar>::getDerCoefs_(co
     CoefsType result;
     for (std::size_t i = 0; i < N; ++i)
     {
-        const Coefficients_& c = coefsOf_(i);
+        const Coefficients_& c = Details::PerOutput<N>(coefs_, i);
         const std::size_t d = static_cast<std::size_t>(c.size()) - 1;
         Coefficients_ der;
         if (d < n)

@@ -38,9 +38,6 @@ private:
     using Coefficients_ = Eigen::Matrix<Scalar, Eigen::Dynamic, 1>;
     using Degrees_ = std::conditional_t<N == 1, std::size_t, std::array<std::size_t, N>>;
 
-    Coefficients_& coefsOf_(std::size_t i);
-    const Coefficients_& coefsOf_(std::size_t i) const;
-
     CoefsType getDerCoefs_(const std::size_t& n) const;
     std::size_t factorial_(const std::size_t& n) const;
 

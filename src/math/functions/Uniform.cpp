@@ -8,21 +8,15 @@ template <std::size_t NIn, std::size_t NOut, typename Scalar>
 Uniform<NIn, NOut, Scalar>::Uniform(OutputType values)
 {
     this->value_ = values;
+    this->dValue_ = Details::ZeroOf<DOutputType>();
     if constexpr (Base::hasTensor)
     {
         // The base leaves the tensor's elements unset.
-        this->dValue_.setZero();
         this->d2Value_.setZero();
-    }
-    else if constexpr (NIn == 1 && NOut == 1)
-    {
-        this->dValue_ = 0.0;
-        this->d2Value_ = 0.0;
     }
     else
     {
-        this->dValue_.setZero();
-        this->d2Value_.setZero();
+        this->d2Value_ = Details::ZeroOf<D2OutputType>();
     }
 }
 

@@ -4,26 +4,9 @@ namespace Tarn {
 namespace Math {
 namespace Functions {
 
-namespace {
-
-template <typename T>
-T Zeros()
-{
-    if constexpr (std::is_arithmetic<T>::value)
-    {
-        return T(0);
-    }
-    else
-    {
-        return T::Zero();
-    }
-}
-
-} // namespace
-
 template <std::size_t NIn, std::size_t NOut, typename Scalar>
 Zero<NIn, NOut, Scalar>::Zero()
-    : Uniform<NIn, NOut, Scalar>(Zeros<typename Uniform<NIn, NOut, Scalar>::OutputType>())
+    : Uniform<NIn, NOut, Scalar>(Details::ZeroOf<typename Uniform<NIn, NOut, Scalar>::OutputType>())
 {
 }
 

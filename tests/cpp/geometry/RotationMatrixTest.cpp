@@ -59,6 +59,7 @@ TEST(RotationMatrix, UnvalidatedChangesAreMeasuredByConstraints)
     Eigen::VectorXd expected(6);
     expected << 3, 0, 0, 0, 0, 0;
     EXPECT_EQ(m.constraints(), expected);
+    EXPECT_EQ(m.determinant(), 2.0);
     ExpectThrowWithMessage<RotationInitialisationException>([&] { m.transpose(); },
                                                             "Incorrect rotation matrix: not normalized");
     // The checked conversions refuse it; the unchecked ones take it as it is.
@@ -72,6 +73,19 @@ TEST(RotationMatrix, UnvalidatedChangesAreMeasuredByConstraints)
     R::Quaternion const q(1, 1, 0, 0);
     assigned = q;
     EXPECT_EQ(assigned.getMatrix(), q.getMatrix());
+}
+
+// The cofactor expansion holds for any entries, not only for rotations whose determinant is 1.
+TEST(RotationMatrix, DeterminantOfAnyMatrix)
+{
+    Eigen::Matrix3d a;
+    a << 2, -1, 0.5,
+         3, 4, -2,
+         -1, 0.25, 5;
+    R::RotationMatrix m;
+    m.unknowns(Eigen::Map<Eigen::VectorXd const>(a.data(), 9));
+    EXPECT_NEAR(m.determinant(), a.determinant(), 1e-12);
+    EXPECT_EQ(m.determinant(), Tarn::Geometry::Rotation::Details::Determinant(a));
 }
 
 TEST(RotationMatrix, ElementAccessOutsideTheMatrixIsRefused)

@@ -10,17 +10,22 @@ namespace Math {
 namespace Functions {
 namespace Details {
 
-template <typename T>
-T ZeroOf()
+// Sum of w eval(x + k h) over the stencil of one input, in ascending order of offset. The
+// shift and its restore are arithmetic on a working copy: x may be the object's own input_,
+// and the caller writes its buffer only once every evaluation has succeeded.
+template <typename Table, typename F>
+typename F::OutputType StencilSum(const F& f, const typename F::InputType& x, double h)
 {
-    if constexpr (std::is_arithmetic<T>::value)
+    typename F::InputType t = x;
+    typename F::OutputType s = ZeroOf<typename F::OutputType>();
+    for (const auto& [k, w] : Table::coefs)
     {
-        return T(0);
+        t = static_cast<double>(k) * h + t;
+        const typename F::OutputType& r = f.eval(t);
+        s = w * r + s;
+        t = t - static_cast<double>(k) * h;
     }
-    else
-    {
-        return T::Zero();
-    }
+    return s;
 }
 
 } // namespace Details
@@ -59,18 +64,7 @@ ABC<NIn, NOut, Scalar>::dEval(const InputType& x) const
     constexpr Scalar h = 1e-6;
     if constexpr (NIn == 1)
     {
-        // Work on copies: x may be input_, and the buffer is written only once every
-        // evaluation has succeeded.
-        InputType t = x;
-        DOutputType s = Details::ZeroOf<DOutputType>();
-        for (const auto& [k, w] : FiniteDifference::Details::Coefs<0, 1, 2>::coefs)
-        {
-            t = static_cast<Scalar>(k) * h + t;
-            const OutputType& r = eval(t);
-            s = w * r + s;
-            t = t - static_cast<Scalar>(k) * h;
-        }
-        dValue_ = s / h;
+        dValue_ = Details::StencilSum<FiniteDifference::Details::Coefs<0, 1, 2>>(*this, x, h) / h;
     }
     else
     {
@@ -89,16 +83,7 @@ ABC<NIn, NOut, Scalar>::dEval2(const InputType& x) const
     {
         constexpr Scalar h2 = 1e-8;
         static_assert(h2 == h * h, "the divisor is the square of the step");
-        InputType t = x;
-        D2OutputType s = Details::ZeroOf<D2OutputType>();
-        for (const auto& [k, w] : FiniteDifference::Details::Coefs<0, 2, 2>::coefs)
-        {
-            t = static_cast<Scalar>(k) * h + t;
-            const OutputType& r = eval(t);
-            s = w * r + s;
-            t = t - static_cast<Scalar>(k) * h;
-        }
-        d2Value_ = s / h2;
+        d2Value_ = Details::StencilSum<FiniteDifference::Details::Coefs<0, 2, 2>>(*this, x, h) / h2;
     }
     else
     {
