@@ -58,3 +58,20 @@ x = np.linspace(0.0, np.pi, 11)
 print("trapz(sin, [0, pi]) =", Integration.trapz(np.sin(x), x))
 print("simps(sin, [0, pi]) =", Integration.simps(np.sin(x), x), "(exact: 2)")
 print("von Mises-Fisher pdf, kappa = 1000, at the mode:", _Math.von_mises_fisher_pdf(1000.0, [0.0, 0, 1], [0.0, 0, 1]))
+
+from _Math import _Functions
+
+# Function objects: an analytical function of two inputs with its value, gradient and Hessian
+# (finite differences, as no derivative objects are given).
+saddle = _Functions.R2ToR1Analytical("x*x*y - y*y*y/3", ["x", "y"])
+print("Analytical f(x, y) = x^2 y - y^3/3 at (1, 2):")
+print(f"  value {saddle(1.0, 2.0):.6f}, gradient {np.round(saddle.dEval([1.0, 2.0]), 6)},"
+      f" Hessian {np.round(saddle.dEval2(1.0, 2.0), 4).tolist()}")
+
+# A tabulated function interpolates linearly between its nodes and keeps the boundary value
+# outside them; a callable-backed function calls Python for every value.
+table = _Functions.R1ToR1Discrete([0.0, 1.0, 3.0], [0.0, 10.0, 30.0])
+print("Tabulated over nodes 0, 1, 3:", [table(x) for x in (-1.0, 0.5, 2.0, 4.0)])
+decay = _Functions.R1ToR2UserDefined(lambda t: [np.exp(-t), np.exp(-2 * t)])
+print("Callable-backed (e^-t, e^-2t) at t = 1:", np.round(decay(1.0), 6),
+      "derivative", np.round(decay.dEval(1.0), 6))

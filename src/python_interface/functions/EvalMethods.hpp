@@ -1,0 +1,102 @@
+#pragma once
+
+// Everything a unit of the function bindings needs: the binding layer with its Eigen, numpy,
+// container and callable conversions, the module's own tensor caster, and the evaluation
+// methods that every function class receives.
+
+#include "python_interface/functions/TensorCaster.hpp"
+
+#include "math/functions/ABC.hpp"
+#include "python_interface/functions/Docstrings.hpp"
+
+#include <pybind11/eigen.h>
+#include <pybind11/functional.h>
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <cstddef>
+#include <memory>
+
+namespace Tarn {
+namespace PythonInterface {
+namespace Math {
+namespace Functions {
+
+// The overloads of __call__, eval, dEval and dEval2 taking the N inputs as separate numbers,
+// appended to the array overloads already on the class. They go through the base's N-number
+// operations, which keep the numbers in the object's input buffer: no array is built.
+template <int N, int M, typename T>
+struct DefineAdditionalEval_
+{
+    template <typename ClassT>
+    static void define(ClassT& cls)
+    {
+        defineWith_(cls, std::make_index_sequence<std::size_t(N)>());
+    }
+
+private:
+    template <std::size_t, typename S>
+    using Scalar_ = S const&;
+
+    template <typename ClassT, std::size_t... K>
+    static void defineWith_(ClassT& cls, std::index_sequence<K...>)
+    {
+        using X = typename ClassT::type;
+        using Base = Tarn::Math::Functions::ABC<std::size_t(N), std::size_t(M), T>;
+        namespace py = pybind11;
+        // The object is taken by reference so that None in its place is refused; the cast to
+        // the base reaches the N-number forms, which the kinds' own eval hides.
+        auto const eval = [](X const& self, Scalar_<K, T>... x) -> typename Base::OutputType const& {
+            return static_cast<Base const&>(self).eval(x...);
+        };
+        auto const dEval = [](X const& self, Scalar_<K, T>... x) -> typename Base::DOutputType const& {
+            return static_cast<Base const&>(self).dEval(x...);
+        };
+        auto const dEval2 = [](X const& self, Scalar_<K, T>... x) -> typename Base::D2OutputType const& {
+            return static_cast<Base const&>(self).dEval2(x...);
+        };
+        cls.def("__call__", eval, py::return_value_policy::copy, Docstrings::Call().c_str());
+        cls.def("eval", eval, py::return_value_policy::copy, Docstrings::EvalScalars(N, M).c_str());
+        cls.def("dEval", dEval, py::return_value_policy::copy, Docstrings::DEvalScalars(N, M).c_str());
+        cls.def("dEval2", dEval2, py::return_value_policy::copy, Docstrings::DEval2Scalars(N, M).c_str());
+    }
+};
+
+// __call__, eval, dEval and dEval2 taking the input as one number (one input) or one array of
+// N numbers, each calling the object's virtual operation and copying the result it refers to
+// into a new Python object. Several inputs go on with the separate-number overloads.
+template <int N, int M, typename T>
+struct DefineFunctionEval_
+{
+    template <typename ClassT>
+    static void define(ClassT& cls)
+    {
+        using X = typename ClassT::type;
+        using Base = Tarn::Math::Functions::ABC<std::size_t(N), std::size_t(M), T>;
+        using Input = typename Base::InputType;
+        namespace py = pybind11;
+        auto const eval = [](X const& self, Input const& x) -> typename Base::OutputType const& {
+            return static_cast<Base const&>(self).eval(x);
+        };
+        auto const dEval = [](X const& self, Input const& x) -> typename Base::DOutputType const& {
+            return static_cast<Base const&>(self).dEval(x);
+        };
+        auto const dEval2 = [](X const& self, Input const& x) -> typename Base::D2OutputType const& {
+            return static_cast<Base const&>(self).dEval2(x);
+        };
+        cls.def("__call__", eval, py::return_value_policy::copy, Docstrings::Call().c_str());
+        cls.def("eval", eval, py::return_value_policy::copy, Docstrings::Eval(N, M).c_str());
+        cls.def("dEval", dEval, py::return_value_policy::copy, Docstrings::DEval(N, M).c_str());
+        cls.def("dEval2", dEval2, py::return_value_policy::copy, Docstrings::DEval2(N, M).c_str());
+        if constexpr (N >= 2)
+        {
+            DefineAdditionalEval_<N, M, T>::define(cls);
+        }
+    }
+};
+
+} // namespace Functions
+} // namespace Math
+} // namespace PythonInterface
+} // namespace Tarn

@@ -1,0 +1,32 @@
+#include "python_interface/functions/EvalMethods.hpp"
+#include "python_interface/functions/Registration.hpp"
+
+#include "math/functions/UserDefined.hpp"
+#include "math/functions/details/Pairs.hpp"
+
+#include <memory>
+
+namespace py = pybind11;
+
+namespace Tarn::PythonInterface::Math::Functions {
+
+// The callable receives the N inputs as N separate floats. These classes carry no class or
+// constructor docstring.
+template <int N, int M, typename T>
+void DefineFunctionUserDefinedNArgs_<N, M, T>::define(py::module_& module, char const* name)
+{
+    using Function = Tarn::Math::Functions::UserDefined<std::size_t(N), std::size_t(M), T, false>;
+    using Base = Tarn::Math::Functions::ABC<std::size_t(N), std::size_t(M), T>;
+    py::class_<Function, std::shared_ptr<Function>, Base> cls(module, name);
+    cls.def(py::init<typename Function::FunctionType>());
+    DefineFunctionEval_<N, M, T>::define(cls);
+}
+
+// (2, 1), (2, 2), (2, 6), (3, 1) and (3, 2) are registered by the module filler itself.
+template struct DefineFunctionUserDefinedNArgs_<3, 3, double>;
+#define TARN_INSTANTIATE(N, M) template struct DefineFunctionUserDefinedNArgs_<N, M, double>;
+TARN_FUNCTION_PAIRS_IN4(TARN_INSTANTIATE)
+TARN_FUNCTION_PAIRS_IN5(TARN_INSTANTIATE)
+#undef TARN_INSTANTIATE
+
+} // namespace Tarn::PythonInterface::Math::Functions
