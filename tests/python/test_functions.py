@@ -163,9 +163,14 @@ def test_second_derivative_tensor_layout():
     np.testing.assert_allclose(second, exact, atol=1e-6)
 
 
-def test_none_as_object_raises_type_error_in_every_method():
+@pytest.mark.parametrize("missing, error", [
+    ("None", "TypeError"),
+    # An instance whose constructor never ran.
+    ("cls.__new__(cls)", "RuntimeError"),
+])
+def test_method_without_its_object_raises(missing, error):
     # Run apart: a method called without its object would bring the interpreter down.
-    script = textwrap.dedent("""
+    script = textwrap.dedent(f"""
         import numpy as np
         from _Math import _Functions as F
         from functions_catalogue import CONCRETE, point
@@ -181,11 +186,11 @@ def test_none_as_object_raises_type_error_in_every_method():
                 calls += [("setScaleFactor", (2.0,)), ("getScaleFactor", ())]
             for method, args in calls:
                 try:
-                    getattr(cls, method)(None, *args)
-                except TypeError:
+                    getattr(cls, method)({missing}, *args)
+                except {error}:
                     checked += 1
                 else:
-                    raise SystemExit(f"{name}.{method} accepted None")
+                    raise SystemExit(f"{{name}}.{{method}} ran without its object")
         print(checked)
     """)
     tests_dir = __import__("pathlib").Path(__file__).parent

@@ -24,8 +24,8 @@ void DefineAddFunctorOverload_(ClassT& cls, std::string const& doc)
     using Pointer = std::shared_ptr<Tarn::Math::Functions::ABC<std::size_t(K), 1, T>>;
     cls.def(
         "addFunctor",
-        [](X& self, std::string const& name, Pointer const& func) {
-            self.template addFunctor<Pointer const&>(name, func);
+        [](std::shared_ptr<X> const& self, std::string const& name, Pointer const& func) {
+            Object_(self).template addFunctor<Pointer const&>(name, func);
         },
         doc.c_str());
 }

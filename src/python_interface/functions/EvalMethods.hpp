@@ -23,6 +23,21 @@ namespace PythonInterface {
 namespace Math {
 namespace Functions {
 
+// The object a method is called on, taken through the holder the class is registered with.
+// Taken as a plain reference, an instance whose constructor never ran (one made by __new__
+// alone) would reach the method as freshly allocated raw memory; through the holder the
+// binding layer refuses it instead. None, which the converting pass lets through as an empty
+// holder, goes on to the next overload like any other argument that does not match.
+template <typename X>
+X& Object_(std::shared_ptr<X> const& self)
+{
+    if (!self)
+    {
+        throw pybind11::reference_cast_error();
+    }
+    return *self;
+}
+
 // The overloads of __call__, eval, dEval and dEval2 taking the N inputs as separate numbers,
 // appended to the array overloads already on the class. They go through the base's N-number
 // operations, which keep the numbers in the object's input buffer: no array is built.
@@ -45,16 +60,15 @@ private:
         using X = typename ClassT::type;
         using Base = Tarn::Math::Functions::ABC<std::size_t(N), std::size_t(M), T>;
         namespace py = pybind11;
-        // The object is taken by reference so that None in its place is refused; the cast to
-        // the base reaches the N-number forms, which the kinds' own eval hides.
-        auto const eval = [](X const& self, Scalar_<K, T>... x) -> typename Base::OutputType const& {
-            return static_cast<Base const&>(self).eval(x...);
+        // The cast to the base reaches the N-number forms, which the kinds' own eval hides.
+        auto const eval = [](std::shared_ptr<X> const& self, Scalar_<K, T>... x) -> typename Base::OutputType const& {
+            return static_cast<Base const&>(Object_(self)).eval(x...);
         };
-        auto const dEval = [](X const& self, Scalar_<K, T>... x) -> typename Base::DOutputType const& {
-            return static_cast<Base const&>(self).dEval(x...);
+        auto const dEval = [](std::shared_ptr<X> const& self, Scalar_<K, T>... x) -> typename Base::DOutputType const& {
+            return static_cast<Base const&>(Object_(self)).dEval(x...);
         };
-        auto const dEval2 = [](X const& self, Scalar_<K, T>... x) -> typename Base::D2OutputType const& {
-            return static_cast<Base const&>(self).dEval2(x...);
+        auto const dEval2 = [](std::shared_ptr<X> const& self, Scalar_<K, T>... x) -> typename Base::D2OutputType const& {
+            return static_cast<Base const&>(Object_(self)).dEval2(x...);
         };
         cls.def("__call__", eval, py::return_value_policy::copy, Docstrings::Call().c_str());
         cls.def("eval", eval, py::return_value_policy::copy, Docstrings::EvalScalars(N, M).c_str());
@@ -76,14 +90,14 @@ struct DefineFunctionEval_
         using Base = Tarn::Math::Functions::ABC<std::size_t(N), std::size_t(M), T>;
         using Input = typename Base::InputType;
         namespace py = pybind11;
-        auto const eval = [](X const& self, Input const& x) -> typename Base::OutputType const& {
-            return static_cast<Base const&>(self).eval(x);
+        auto const eval = [](std::shared_ptr<X> const& self, Input const& x) -> typename Base::OutputType const& {
+            return static_cast<Base const&>(Object_(self)).eval(x);
         };
-        auto const dEval = [](X const& self, Input const& x) -> typename Base::DOutputType const& {
-            return static_cast<Base const&>(self).dEval(x);
+        auto const dEval = [](std::shared_ptr<X> const& self, Input const& x) -> typename Base::DOutputType const& {
+            return static_cast<Base const&>(Object_(self)).dEval(x);
         };
-        auto const dEval2 = [](X const& self, Input const& x) -> typename Base::D2OutputType const& {
-            return static_cast<Base const&>(self).dEval2(x);
+        auto const dEval2 = [](std::shared_ptr<X> const& self, Input const& x) -> typename Base::D2OutputType const& {
+            return static_cast<Base const&>(Object_(self)).dEval2(x);
         };
         cls.def("__call__", eval, py::return_value_policy::copy, Docstrings::Call().c_str());
         cls.def("eval", eval, py::return_value_policy::copy, Docstrings::Eval(N, M).c_str());

@@ -2,7 +2,6 @@
 #include "python_interface/functions/Registration.hpp"
 
 #include "math/functions/ScaledAxis.hpp"
-#include "python_interface/ByReference.hpp"
 
 #include <memory>
 
@@ -19,8 +18,10 @@ void DefineScaledAxisFunction_<N, M, T, I>::define(py::module_& module, char con
     using Base = Tarn::Math::Functions::ABC<N, M, T>;
     py::class_<Function, std::shared_ptr<Function>, Base> cls(module, name);
     cls.def(py::init<std::shared_ptr<Base>>());
-    cls.def("setScaleFactor", ByReference(&Function::setScaleFactor));
-    cls.def("getScaleFactor", ByReference(&Function::getScaleFactor));
+    cls.def("setScaleFactor", [](std::shared_ptr<Function> const& self, T const& factor) {
+        Object_(self).setScaleFactor(factor);
+    });
+    cls.def("getScaleFactor", [](std::shared_ptr<Function> const& self) -> T { return Object_(self).getScaleFactor(); });
     DefineFunctionEval_<int(N), int(M), T>::define(cls);
 }
 
