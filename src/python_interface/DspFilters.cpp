@@ -58,9 +58,10 @@ namespace {
 
 // Filters a copy of `data` and returns it; the caller's array is never written. Each column
 // is one channel, filtered with that channel's state; rows after numSamples are returned
-// unchanged.
-py::array Process_(Dsp::Filter& filter, int numSamples, ChannelData_ data)
+// unchanged. The filter is taken as the methods bound by ByReference take theirs.
+py::array Process_(Constructed<Dsp::Filter> object, int numSamples, ChannelData_ data)
 {
+    Dsp::Filter& filter(object.get());
     Eigen::MatrixXd& samples(data.samples);
     if (numSamples > samples.rows())
     {

@@ -142,6 +142,41 @@ except TypeError:
     assert out.stdout.strip() == "ok"
 
 
+# Each call has one object made by __new__ alone (`new`), whose constructor never ran, and the
+# name of its class: the refusal must name the object that was refused.
+UNCONSTRUCTED_CALLS = [
+    ("new(D.ParamInfo).getLabel()", "ParamInfo"),
+    ("D.ParamInfo.getName(new(D.ParamInfo))", "ParamInfo"),
+    ("new(D.Params).clear()", "Params"),
+    ("new(D.ButterworthLowPassOrder1).reset()", "ButterworthLowPassOrder1"),
+    ("new(D.ButterworthLowPassOrder2).getParams()", "ButterworthLowPassOrder2"),
+    ("new(D.ButterworthLowPassOrder3).setParamById(0, 1.0)", "ButterworthLowPassOrder3"),
+    ("D.Filter.getNumChannels(new(D.ButterworthLowPassOrder5))", "ButterworthLowPassOrder5"),
+    ("new(D.ButterworthLowPassOrder4).process(1, np.zeros((2, 1)))", "ButterworthLowPassOrder4"),
+    ("D.ButterworthLowPassOrder1().setParams(new(D.Params))", "Params"),
+]
+
+
+@pytest.mark.parametrize("call, refused", UNCONSTRUCTED_CALLS, ids=[c for c, _ in UNCONSTRUCTED_CALLS])
+def test_object_whose_constructor_never_ran_is_refused(call, refused):
+    # One subprocess per call: running on the never-built object may bring the interpreter down.
+    code = f"""
+import numpy as np
+from _Math import DspFilters as D
+def new(cls):
+    return cls.__new__(cls)
+try:
+    {call}
+except RuntimeError as error:
+    print(error)
+else:
+    raise SystemExit("accepted")
+"""
+    out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, cwd="/")
+    assert out.returncode == 0, out.stderr + out.stdout
+    assert out.stdout.strip() == f"_Math.DspFilters.{refused} object was never initialised: its __init__ did not run"
+
+
 # --- the filtering ----------------------------------------------------------------------
 
 

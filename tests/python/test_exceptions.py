@@ -1,3 +1,7 @@
+import pathlib
+import subprocess
+import sys
+
 import pytest
 
 import _MathTestSibling as sib
@@ -63,3 +67,23 @@ def test_method_called_through_class_with_none_object():
     for method in (sib.Probe.get, sib.Probe.get_lambda):
         with pytest.raises(TypeError):
             method(None)
+
+
+def test_method_called_on_an_instance_whose_constructor_never_ran():
+    # Apart, since the method would otherwise run on raw memory. Refused, the instance is left
+    # as __new__ made it: __init__ can still build it.
+    code = """
+import conftest, _MathTestSibling as sib
+probe = sib.Probe.__new__(sib.Probe)
+try:
+    sib.Probe.get(probe)
+except RuntimeError as error:
+    print(error)
+probe.__init__()
+print(probe.get())
+"""
+    out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True,
+                         cwd=pathlib.Path(__file__).parent)
+    assert out.returncode == 0, out.stderr + out.stdout
+    assert out.stdout.splitlines() == [
+        "_MathTestSibling.Probe object was never initialised: its __init__ did not run", "7"]
