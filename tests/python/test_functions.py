@@ -199,6 +199,42 @@ def test_method_without_its_object_raises(missing, error):
     assert int(out.stdout) > 500
 
 
+# A function object handed to another one's constructor or method; missing(n) stands for the
+# R{n}ToR{n}Analytical given, with the error expected when it is None.
+OBJECT_ARGUMENTS = [
+    ('F.R1ToR1Analytical("x", "x", missing(1))', "TypeError"),
+    ('F.R3ToR1Analytical("x", ["x", "y", "z"], missing(3))', "TypeError"),
+    ('F.R1ToR3Analytical(["x", "x", "x"], "x", [F.R1ToR1Analytical("1", "x"), missing(1), '
+     'F.R1ToR1Analytical("1", "x")])', "TypeError"),
+    ('F.R3ToR2Analytical(["x", "y"], ["x", "y", "z"], [missing(3), '
+     'F.R3ToR3Analytical(["0", "1", "0"], ["x", "y", "z"])])', "TypeError"),
+    ("F.R1ToR1ScaledAxis(missing(1))", "ValueError"),
+    ('F.R2ToR1Analytical("g(x)", ["x", "y"]).addFunctor("g", missing(1))', "ValueError"),
+]
+
+
+@pytest.mark.parametrize("never_constructed", [False, True], ids=["None", "__new__"])
+@pytest.mark.parametrize("call, none_error", OBJECT_ARGUMENTS,
+                         ids=["one", "one-of-n", "list-1-m", "list-n-m", "ScaledAxis", "addFunctor"])
+def test_function_argument_without_its_object_raises(call, none_error, never_constructed):
+    # Run apart: a function object copied from raw memory would bring the interpreter down.
+    error = "RuntimeError" if never_constructed else none_error
+    script = textwrap.dedent(f"""
+        from _Math import _Functions as F
+        def missing(n):
+            cls = getattr(F, f"R{{n}}ToR{{n}}Analytical")
+            return cls.__new__(cls) if {never_constructed} else None
+        try:
+            {call}
+        except {error}:
+            pass
+        else:
+            raise SystemExit("accepted")
+    """)
+    out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, cwd="/")
+    assert out.returncode == 0, out.stderr + out.stdout
+
+
 def test_evaluation_error_reaches_python():
     f = F.R2ToR1Analytical("*x", ["x", "y"])
     for method in (f, f.eval):

@@ -7,6 +7,8 @@
 
 #include "math/functions/Analytical.hpp"
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -28,6 +30,26 @@ void DefineAddFunctorOverload_(ClassT& cls, std::string const& doc)
             Object_(self).template addFunctor<Pointer const&>(name, func);
         },
         doc.c_str());
+}
+
+// The derivative objects are taken through their holders, so that an instance whose
+// constructor never ran is refused as any method's object is, and copied in; a list of them
+// fills an array of default-constructed square functions by assignment.
+template <typename X>
+X CopyDerivatives_(std::shared_ptr<X> const& held)
+{
+    return Object_(held);
+}
+
+template <typename X, std::size_t M>
+std::array<X, M> CopyDerivatives_(std::array<std::shared_ptr<X>, M> const& held)
+{
+    std::array<X, M> derivatives;
+    for (std::size_t i(0); i < M; ++i)
+    {
+        derivatives[i] = Object_(held[i]);
+    }
+    return derivatives;
 }
 
 } // namespace Details
@@ -52,10 +74,12 @@ void DefineFunctionAnalytical_<N, M, T>::define(pybind11::module_& module, char 
     using Base = Tarn::Math::Functions::ABC<std::size_t(N), std::size_t(M), T>;
     using Formulas = typename Function::FormulasType;
     using Names = typename Function::NamesType;
-    // The derivative objects are copied in; a list of them is filled by assignment into
-    // default-constructed square functions.
-    using Derivatives = std::conditional_t<(N > 1 && M > 1), typename Function::DerivativeType const&,
-                                           typename Function::DerivativeType>;
+    using Held = std::shared_ptr<Tarn::Math::Functions::Analytical<std::size_t(N), std::size_t(N), T>>;
+    using HeldDerivatives = std::conditional_t<M == 1, Held, std::array<Held, std::size_t(M)>>;
+    auto const withDerivativesInit = [](Formulas const& formulas, Names const& names,
+                                        HeldDerivatives const& derivatives) {
+        return std::make_shared<Function>(formulas, names, Details::CopyDerivatives_(derivatives));
+    };
 
     py::class_<Function, std::shared_ptr<Function>, Base> cls(module, name,
                                                              Docstrings::AnalyticalClass(N, M).c_str());
@@ -63,7 +87,7 @@ void DefineFunctionAnalytical_<N, M, T>::define(pybind11::module_& module, char 
     std::string const withDerivatives(Docstrings::AnalyticalInitWithDerivatives(N, M));
     if constexpr (M == 1)
     {
-        cls.def(py::init<Formulas const&, Names const&, Derivatives>(), withDerivatives.c_str());
+        cls.def(py::init(withDerivativesInit), withDerivatives.c_str());
         DefineFunctionEval_<N, M, T>::define(cls);
         DefineAnalyticalFunctionAddFunctor<N, M, T>(cls);
     }
@@ -71,7 +95,7 @@ void DefineFunctionAnalytical_<N, M, T>::define(pybind11::module_& module, char 
     {
         DefineFunctionEval_<N, M, T>::define(cls);
         DefineAnalyticalFunctionAddFunctor<N, M, T>(cls);
-        cls.def(py::init<Formulas const&, Names const&, Derivatives>(), withDerivatives.c_str());
+        cls.def(py::init(withDerivativesInit), withDerivatives.c_str());
     }
 }
 
