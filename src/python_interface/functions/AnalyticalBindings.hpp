@@ -26,28 +26,36 @@ void DefineAddFunctorOverload_(ClassT& cls, std::string const& doc)
     using Pointer = std::shared_ptr<Tarn::Math::Functions::ABC<std::size_t(K), 1, T>>;
     cls.def(
         "addFunctor",
-        [](std::shared_ptr<X> const& self, std::string const& name, Pointer const& func) {
-            Object_(self).template addFunctor<Pointer const&>(name, func);
+        [](Constructed<X> self, std::string const& name, Pointer const& func) {
+            self.get().template addFunctor<Pointer const&>(name, func);
         },
         doc.c_str());
 }
 
-// The derivative objects are taken through their holders, so that an instance whose
-// constructor never ran is refused as any method's object is, and copied in; a list of them
-// fills an array of default-constructed square functions by assignment.
+// A derivative object is taken as Constructed, as the object of a method is, and copied in.
 template <typename X>
-X CopyDerivatives_(std::shared_ptr<X> const& held)
+X CopyDerivatives_(Constructed<X const> derivative)
 {
-    return Object_(held);
+    return derivative.get();
 }
 
+// A list of them is taken through their holders instead: the binding layer converts a
+// fixed-size list by assigning each element into a default-constructed array, and Constructed,
+// which always refers to an object, has no empty state to start from. The holder's own
+// conversion refuses an instance whose __init__ never ran with RuntimeError; None arrives as an
+// empty holder and is sent on to the next overload, as where one object is taken, so TypeError.
+// The copies fill an array of default-constructed square functions by assignment.
 template <typename X, std::size_t M>
 std::array<X, M> CopyDerivatives_(std::array<std::shared_ptr<X>, M> const& held)
 {
     std::array<X, M> derivatives;
     for (std::size_t i(0); i < M; ++i)
     {
-        derivatives[i] = Object_(held[i]);
+        if (!held[i])
+        {
+            throw pybind11::reference_cast_error();
+        }
+        derivatives[i] = *held[i];
     }
     return derivatives;
 }
@@ -74,10 +82,11 @@ void DefineFunctionAnalytical_<N, M, T>::define(pybind11::module_& module, char 
     using Base = Tarn::Math::Functions::ABC<std::size_t(N), std::size_t(M), T>;
     using Formulas = typename Function::FormulasType;
     using Names = typename Function::NamesType;
-    using Held = std::shared_ptr<Tarn::Math::Functions::Analytical<std::size_t(N), std::size_t(N), T>>;
-    using HeldDerivatives = std::conditional_t<M == 1, Held, std::array<Held, std::size_t(M)>>;
+    using Derivative = Tarn::Math::Functions::Analytical<std::size_t(N), std::size_t(N), T>;
+    using Derivatives = std::conditional_t<M == 1, Constructed<Derivative const>,
+                                           std::array<std::shared_ptr<Derivative>, std::size_t(M)>>;
     auto const withDerivativesInit = [](Formulas const& formulas, Names const& names,
-                                        HeldDerivatives const& derivatives) {
+                                        Derivatives const& derivatives) {
         return std::make_shared<Function>(formulas, names, Details::CopyDerivatives_(derivatives));
     };
 

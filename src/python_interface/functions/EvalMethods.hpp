@@ -7,6 +7,7 @@
 #include "python_interface/functions/TensorCaster.hpp"
 
 #include "math/functions/ABC.hpp"
+#include "python_interface/ByReference.hpp"
 #include "python_interface/functions/Docstrings.hpp"
 
 #include <pybind11/eigen.h>
@@ -16,27 +17,16 @@
 #include <pybind11/stl.h>
 
 #include <cstddef>
-#include <memory>
 
 namespace Tarn {
 namespace PythonInterface {
 namespace Math {
 namespace Functions {
 
-// The object a method is called on, taken through the holder the class is registered with.
-// Taken as a plain reference, an instance whose constructor never ran (one made by __new__
-// alone) would reach the method as freshly allocated raw memory; through the holder the
-// binding layer refuses it instead. None, which the converting pass lets through as an empty
-// holder, goes on to the next overload like any other argument that does not match.
-template <typename X>
-X& Object_(std::shared_ptr<X> const& self)
-{
-    if (!self)
-    {
-        throw pybind11::reference_cast_error();
-    }
-    return *self;
-}
+// Every method takes its object as Constructed, the ByReference wrappers' way: an instance whose
+// __init__ never ran (one made by __new__ alone) is refused with RuntimeError instead of reaching
+// the method as raw memory, and None goes on to the next overload, so TypeError. The object is
+// only referred to: an evaluation costs no count on a shared holder.
 
 // The overloads of __call__, eval, dEval and dEval2 taking the N inputs as separate numbers,
 // appended to the array overloads already on the class. They go through the base's N-number
@@ -61,14 +51,14 @@ private:
         using Base = Tarn::Math::Functions::ABC<std::size_t(N), std::size_t(M), T>;
         namespace py = pybind11;
         // The cast to the base reaches the N-number forms, which the kinds' own eval hides.
-        auto const eval = [](std::shared_ptr<X> const& self, Scalar_<K, T>... x) -> typename Base::OutputType const& {
-            return static_cast<Base const&>(Object_(self)).eval(x...);
+        auto const eval = [](Constructed<X const> self, Scalar_<K, T>... x) -> typename Base::OutputType const& {
+            return static_cast<Base const&>(self.get()).eval(x...);
         };
-        auto const dEval = [](std::shared_ptr<X> const& self, Scalar_<K, T>... x) -> typename Base::DOutputType const& {
-            return static_cast<Base const&>(Object_(self)).dEval(x...);
+        auto const dEval = [](Constructed<X const> self, Scalar_<K, T>... x) -> typename Base::DOutputType const& {
+            return static_cast<Base const&>(self.get()).dEval(x...);
         };
-        auto const dEval2 = [](std::shared_ptr<X> const& self, Scalar_<K, T>... x) -> typename Base::D2OutputType const& {
-            return static_cast<Base const&>(Object_(self)).dEval2(x...);
+        auto const dEval2 = [](Constructed<X const> self, Scalar_<K, T>... x) -> typename Base::D2OutputType const& {
+            return static_cast<Base const&>(self.get()).dEval2(x...);
         };
         cls.def("__call__", eval, py::return_value_policy::copy, Docstrings::Call().c_str());
         cls.def("eval", eval, py::return_value_policy::copy, Docstrings::EvalScalars(N, M).c_str());
@@ -90,14 +80,14 @@ struct DefineFunctionEval_
         using Base = Tarn::Math::Functions::ABC<std::size_t(N), std::size_t(M), T>;
         using Input = typename Base::InputType;
         namespace py = pybind11;
-        auto const eval = [](std::shared_ptr<X> const& self, Input const& x) -> typename Base::OutputType const& {
-            return static_cast<Base const&>(Object_(self)).eval(x);
+        auto const eval = [](Constructed<X const> self, Input const& x) -> typename Base::OutputType const& {
+            return static_cast<Base const&>(self.get()).eval(x);
         };
-        auto const dEval = [](std::shared_ptr<X> const& self, Input const& x) -> typename Base::DOutputType const& {
-            return static_cast<Base const&>(Object_(self)).dEval(x);
+        auto const dEval = [](Constructed<X const> self, Input const& x) -> typename Base::DOutputType const& {
+            return static_cast<Base const&>(self.get()).dEval(x);
         };
-        auto const dEval2 = [](std::shared_ptr<X> const& self, Input const& x) -> typename Base::D2OutputType const& {
-            return static_cast<Base const&>(Object_(self)).dEval2(x);
+        auto const dEval2 = [](Constructed<X const> self, Input const& x) -> typename Base::D2OutputType const& {
+            return static_cast<Base const&>(self.get()).dEval2(x);
         };
         cls.def("__call__", eval, py::return_value_policy::copy, Docstrings::Call().c_str());
         cls.def("eval", eval, py::return_value_policy::copy, Docstrings::Eval(N, M).c_str());

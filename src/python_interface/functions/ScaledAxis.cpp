@@ -18,10 +18,8 @@ void DefineScaledAxisFunction_<N, M, T, I>::define(py::module_& module, char con
     using Base = Tarn::Math::Functions::ABC<N, M, T>;
     py::class_<Function, std::shared_ptr<Function>, Base> cls(module, name);
     cls.def(py::init<std::shared_ptr<Base>>());
-    cls.def("setScaleFactor", [](std::shared_ptr<Function> const& self, T const& factor) {
-        Object_(self).setScaleFactor(factor);
-    });
-    cls.def("getScaleFactor", [](std::shared_ptr<Function> const& self) -> T { return Object_(self).getScaleFactor(); });
+    cls.def("setScaleFactor", ByReference(&Function::setScaleFactor));
+    cls.def("getScaleFactor", ByReference(&Function::getScaleFactor));
     DefineFunctionEval_<int(N), int(M), T>::define(cls);
 }
 
