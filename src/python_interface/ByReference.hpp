@@ -118,7 +118,7 @@ auto ByReference(R (C::*method)(A...) const)
 namespace pybind11 {
 namespace detail {
 
-// Loads as the class's own conversion does, after refusing an instance whose __init__ never
+// Loads as the class's own conversion does, then refuses an instance whose __init__ never
 // ran. None passes the converting load as an empty object and is refused when the argument is
 // taken, as for C&: the next overload is tried, and without one the call fails with TypeError.
 template <typename C>
@@ -129,10 +129,16 @@ class type_caster<Tarn::PythonInterface::Constructed<C>>
 public:
     static constexpr auto name = make_caster<Object_>::name;
 
+    // The type is matched first, so an instance of another class still falls through to the
+    // next overload (and TypeError); only a match whose __init__ never ran is refused.
     bool load(handle src, bool convert)
     {
+        if (!caster_.load(src, convert))
+        {
+            return false;
+        }
         Tarn::PythonInterface::Details::RequireConstructed(src);
-        return caster_.load(src, convert);
+        return true;
     }
 
     template <typename>

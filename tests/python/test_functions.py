@@ -167,6 +167,8 @@ def test_second_derivative_tensor_layout():
     ("None", "TypeError"),
     # An instance whose constructor never ran.
     ("cls.__new__(cls)", "RuntimeError"),
+    # An unconstructed instance of another class is first of all the wrong type.
+    ("(lambda other: other.__new__(other))(F.R2ToR2Zero if cls is F.R1ToR1Zero else F.R1ToR1Zero)", "TypeError"),
 ])
 def test_method_without_its_object_raises(missing, error):
     # Run apart: a method called without its object would bring the interpreter down.
