@@ -49,7 +49,7 @@ def test_interpolation_enumerations():
     assert ExtrapolationType.ZERO == 2
     assert ExtrapolationType.ZERO != None  # noqa: E711
     assert int(ExtrapolationType.EXTRAPOLATE) == 3
-    assert ExtrapolationType(1) is ExtrapolationType.BOUNDARY or ExtrapolationType(1) == ExtrapolationType.BOUNDARY
+    assert ExtrapolationType(1) == ExtrapolationType.BOUNDARY
     assert ExtrapolationType.BOUNDARY.name == "BOUNDARY"
     assert ExtrapolationType.BOUNDARY.__getstate__() == 1
     # Members belong to their class only.
@@ -64,7 +64,6 @@ def test_interpolation_enumerations():
 
 
 def test_cleanup_capsule_is_nameless():
-    capsule = getattr(_Math, "__cleanup_logger", None)
-    if capsule is None:
-        pytest.skip("logging bridge not registered yet")
+    capsule = getattr(_Math, "__cleanup_logger")
     assert type(capsule).__name__ == "PyCapsule"
+    assert "capsule object NULL" in repr(capsule)
