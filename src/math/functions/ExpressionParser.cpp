@@ -404,30 +404,36 @@ bool ExpressionParser<T, Iterator>::readsAsVariable_(ExpressionParser const& con
 }
 
 template <typename T, typename Iterator>
+T& ExpressionParser<T, Iterator>::addVariable_(std::string const& name)
+{
+    if (!readsAsVariable_(*this, name))
+    {
+        throw std::invalid_argument("Invalid variable name \"" + name
+                                    + "\": a formula cannot read it as a variable");
+    }
+    T& slot(variables_.at(name));
+    slot = T(0);
+    return slot;
+}
+
+template <typename T, typename Iterator>
 void ExpressionParser<T, Iterator>::declareVariable(std::string const& name)
 {
     if (variables_.find(name) == nullptr)
     {
-        if (!readsAsVariable_(*this, name))
-        {
-            throw std::invalid_argument("Invalid variable name \"" + name
-                                        + "\": a formula cannot read it as a variable");
-        }
-        variables_.at(name) = T(0);
+        addVariable_(name);
     }
     grammarBuilt_ = false;
 }
 
+// Unlike declareVariable, a name declared on the way leaves the rebuild mark as it is.
 template <typename T, typename Iterator>
 void ExpressionParser<T, Iterator>::setVariable(std::string const& name, T value)
 {
     T* slot(variables_.find(name));
     if (slot == nullptr)
     {
-        bool const built(grammarBuilt_);
-        declareVariable(name);
-        grammarBuilt_ = built;
-        slot = variables_.find(name);
+        slot = &addVariable_(name);
     }
     *slot = value;
 }
