@@ -60,54 +60,15 @@ struct LazyBfunc_
 };
 
 // Each call holds its own share of the function object, so the object outlives the call even
-// if the call itself drops the last other holder.
-struct LazyUSharedFunc_
+// if the call itself drops the last other holder. One form serves every argument count: the
+// object's N-number operation takes the arguments as they come.
+struct LazySharedFunc_
 {
-    template <typename T>
-    T operator()(std::shared_ptr<ABC<1, 1, T>> const& f, T x) const
+    template <typename F, typename... Args>
+    auto operator()(F const& f, Args... args) const -> typename F::element_type::OutputType
     {
-        std::shared_ptr<ABC<1, 1, T>> const held(f);
-        return held->eval(x);
-    }
-};
-
-struct LazyBSharedFunc_
-{
-    template <typename T>
-    T operator()(std::shared_ptr<ABC<2, 1, T>> const& f, T a, T b) const
-    {
-        std::shared_ptr<ABC<2, 1, T>> const held(f);
-        return held->eval(a, b);
-    }
-};
-
-struct LazyTSharedFunc_
-{
-    template <typename T>
-    T operator()(std::shared_ptr<ABC<3, 1, T>> const& f, T a, T b, T c) const
-    {
-        std::shared_ptr<ABC<3, 1, T>> const held(f);
-        return held->eval(a, b, c);
-    }
-};
-
-struct LazyQSharedFunc_
-{
-    template <typename T>
-    T operator()(std::shared_ptr<ABC<4, 1, T>> const& f, T a, T b, T c, T d) const
-    {
-        std::shared_ptr<ABC<4, 1, T>> const held(f);
-        return held->eval(a, b, c, d);
-    }
-};
-
-struct LazyFSharedFunc_
-{
-    template <typename T>
-    T operator()(std::shared_ptr<ABC<5, 1, T>> const& f, T a, T b, T c, T d, T e) const
-    {
-        std::shared_ptr<ABC<5, 1, T>> const held(f);
-        return held->eval(a, b, c, d, e);
+        F const held(f);
+        return held->eval(args...);
     }
 };
 
@@ -219,11 +180,7 @@ private:
 boost::phoenix::function<LazyPow_> const lazyPow;
 boost::phoenix::function<LazyUfunc_> const lazyUfunc;
 boost::phoenix::function<LazyBfunc_> const lazyBfunc;
-boost::phoenix::function<LazyUSharedFunc_> const lazyUSharedFunc;
-boost::phoenix::function<LazyBSharedFunc_> const lazyBSharedFunc;
-boost::phoenix::function<LazyTSharedFunc_> const lazyTSharedFunc;
-boost::phoenix::function<LazyQSharedFunc_> const lazyQSharedFunc;
-boost::phoenix::function<LazyFSharedFunc_> const lazyFSharedFunc;
+boost::phoenix::function<LazySharedFunc_> const lazySharedFunc;
 
 } // namespace
 
@@ -339,18 +296,18 @@ void ExpressionParser<T, Iterator>::initialise()
         | (lexeme[no_case[unaryFunctions_] >> !wordChar] >> '(' >> expression >> ')')
             [_val = lazyUfunc(_1, _2)]
         | (lexeme[userFunctions1_ >> !wordChar] >> '(' >> expression >> ')')
-            [_val = lazyUSharedFunc(_1, _2)]
+            [_val = lazySharedFunc(_1, _2)]
         | (lexeme[no_case[binaryFunctions_] >> !wordChar] >> '(' >> expression >> ',' >> expression
               >> ')')[_val = lazyBfunc(_1, _2, _3)]
         | (lexeme[userFunctions2_ >> !wordChar] >> '(' >> expression >> ',' >> expression >> ')')
-            [_val = lazyBSharedFunc(_1, _2, _3)]
+            [_val = lazySharedFunc(_1, _2, _3)]
         | (lexeme[userFunctions3_ >> !wordChar] >> '(' >> expression >> ',' >> expression >> ','
-              >> expression >> ')')[_val = lazyTSharedFunc(_1, _2, _3, _4)]
+              >> expression >> ')')[_val = lazySharedFunc(_1, _2, _3, _4)]
         | (lexeme[userFunctions4_ >> !wordChar] >> '(' >> expression >> ',' >> expression >> ','
-              >> expression >> ',' >> expression >> ')')[_val = lazyQSharedFunc(_1, _2, _3, _4, _5)]
+              >> expression >> ',' >> expression >> ')')[_val = lazySharedFunc(_1, _2, _3, _4, _5)]
         | (lexeme[userFunctions5_ >> !wordChar] >> '(' >> expression >> ',' >> expression >> ','
               >> expression >> ',' >> expression >> ',' >> expression >> ')')
-            [_val = lazyFSharedFunc(_1, _2, _3, _4, _5, _6)]
+            [_val = lazySharedFunc(_1, _2, _3, _4, _5, _6)]
         | lexeme[no_case[constants_] >> !wordChar][_val = _1]
         | lexeme[variables_ >> !wordChar][_val = _1]][leave]
         | (eps[leave] >> !eps));
@@ -404,30 +361,36 @@ bool ExpressionParser<T, Iterator>::readsAsVariable_(ExpressionParser const& con
 }
 
 template <typename T, typename Iterator>
+T& ExpressionParser<T, Iterator>::addVariable_(std::string const& name)
+{
+    if (!readsAsVariable_(*this, name))
+    {
+        throw std::invalid_argument("Invalid variable name \"" + name
+                                    + "\": a formula cannot read it as a variable");
+    }
+    T& slot(variables_.at(name));
+    slot = T(0);
+    return slot;
+}
+
+template <typename T, typename Iterator>
 void ExpressionParser<T, Iterator>::declareVariable(std::string const& name)
 {
     if (variables_.find(name) == nullptr)
     {
-        if (!readsAsVariable_(*this, name))
-        {
-            throw std::invalid_argument("Invalid variable name \"" + name
-                                        + "\": a formula cannot read it as a variable");
-        }
-        variables_.at(name) = T(0);
+        addVariable_(name);
     }
     grammarBuilt_ = false;
 }
 
+// Unlike declareVariable, a name declared on the way leaves the rebuild mark as it is.
 template <typename T, typename Iterator>
 void ExpressionParser<T, Iterator>::setVariable(std::string const& name, T value)
 {
     T* slot(variables_.find(name));
     if (slot == nullptr)
     {
-        bool const built(grammarBuilt_);
-        declareVariable(name);
-        grammarBuilt_ = built;
-        slot = variables_.find(name);
+        slot = &addVariable_(name);
     }
     *slot = value;
 }

@@ -78,6 +78,8 @@ private:
     template <typename Table, typename F>
     void addTo_(Table& table, std::string const& name, F const& f);
     static bool readsAsVariable_(ExpressionParser const& context, std::string const& name);
+    // Adds a name not yet declared, refused as declareVariable refuses it, holding 0.
+    T& addVariable_(std::string const& name);
 
     Rule expression;
     Rule term;

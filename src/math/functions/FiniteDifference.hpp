@@ -49,12 +49,6 @@ TARN_FD_DECLARE_ACCURACIES_1_TO_6(2, 2)
 template <typename X, typename Y, int Order, typename Enable = void>
 struct Traits;
 
-template <typename Y, int Order>
-struct Traits<double, Y, Order, void>
-{
-    using OutputType = Y;
-};
-
 template <int N>
 struct Traits<Eigen::Matrix<double, N, 1>, double, 1, void>
 {

@@ -93,19 +93,9 @@ void DefineFunctionAnalytical_<N, M, T>::define(pybind11::module_& module, char 
     py::class_<Function, std::shared_ptr<Function>, Base> cls(module, name,
                                                              Docstrings::AnalyticalClass(N, M).c_str());
     cls.def(py::init<Formulas const&, Names const&>(), Docstrings::AnalyticalInit(N, M).c_str());
-    std::string const withDerivatives(Docstrings::AnalyticalInitWithDerivatives(N, M));
-    if constexpr (M == 1)
-    {
-        cls.def(py::init(withDerivativesInit), withDerivatives.c_str());
-        DefineFunctionEval_<N, M, T>::define(cls);
-        DefineAnalyticalFunctionAddFunctor<N, M, T>(cls);
-    }
-    else
-    {
-        DefineFunctionEval_<N, M, T>::define(cls);
-        DefineAnalyticalFunctionAddFunctor<N, M, T>(cls);
-        cls.def(py::init(withDerivativesInit), withDerivatives.c_str());
-    }
+    cls.def(py::init(withDerivativesInit), Docstrings::AnalyticalInitWithDerivatives(N, M).c_str());
+    DefineFunctionEval_<N, M, T>::define(cls);
+    DefineAnalyticalFunctionAddFunctor<N, M, T>(cls);
 }
 
 } // namespace Functions
