@@ -33,9 +33,12 @@ public:
 
     explicit FunctorWrapper(FunctionType functor) : functor_(std::move(functor)) {}
 
-    // An empty callable throws std::bad_function_call when called.
     Out operator()(const In& x) const
     {
+        if (!functor_)
+        {
+            throw std::bad_function_call();
+        }
         return call_(x, std::make_index_sequence<std::size_t(N)>());
     }
 

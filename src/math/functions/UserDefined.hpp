@@ -4,6 +4,7 @@
 #include "math/functions/FunctorWrapper.hpp"
 
 #include <functional>
+#include <vector>
 
 namespace Tarn {
 namespace Math {
@@ -11,8 +12,9 @@ namespace Functions {
 
 // A function object whose value comes from a callable. With VectorInput the callable takes
 // the input as the function receives it; otherwise it takes NIn separate numbers. The
-// derivatives are the base's finite differences over the callable. An empty callable is
-// accepted and makes every evaluation throw std::bad_function_call.
+// derivatives are the first derivative callable when one is held, else the base's finite
+// differences over the value callable. An empty callable is accepted and makes every
+// evaluation throw std::bad_function_call.
 template <std::size_t NIn, std::size_t NOut, typename Scalar, bool VectorInput>
 class UserDefined : public ABC<NIn, NOut, Scalar>
 {
@@ -20,8 +22,12 @@ class UserDefined : public ABC<NIn, NOut, Scalar>
 
 public:
     using Base = ABC<NIn, NOut, Scalar>;
+    using typename Base::D2OutputType;
+    using typename Base::DOutputType;
     using typename Base::InputType;
     using typename Base::OutputType;
+    using Base::dEval;
+    using Base::dEval2;
     using Base::eval;
 
     using FunctionType = std::conditional_t<
@@ -32,9 +38,13 @@ public:
     ~UserDefined() override;
 
     const OutputType& eval(const InputType& x) const override;
+    const DOutputType& dEval(const InputType& x) const override;
+    const D2OutputType& dEval2(const InputType& x) const override;
 
 private:
     std::function<OutputType(const InputType&)> functor_;
+    std::vector<std::function<DOutputType(const InputType&)>> dFunctors_;
+    std::vector<std::function<D2OutputType(const InputType&)>> d2Functors_;
 };
 
 #define TARN_USERDEFINED_EXTERN(NIn, NOut) extern template class UserDefined<NIn, NOut, double, true>;

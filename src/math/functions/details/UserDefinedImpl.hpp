@@ -30,10 +30,47 @@ template <std::size_t NIn, std::size_t NOut, typename Scalar, bool VectorInput>
 const typename UserDefined<NIn, NOut, Scalar, VectorInput>::OutputType&
 UserDefined<NIn, NOut, Scalar, VectorInput>::eval(const InputType& x) const
 {
-    // An empty callable throws std::bad_function_call on its own; the buffer is written only
-    // once the callable has returned.
+    if (!functor_)
+    {
+        throw std::bad_function_call();
+    }
+    // The buffer is written only once the callable has returned.
     this->value_ = functor_(x);
     return this->value_;
+}
+
+template <std::size_t NIn, std::size_t NOut, typename Scalar, bool VectorInput>
+const typename UserDefined<NIn, NOut, Scalar, VectorInput>::DOutputType&
+UserDefined<NIn, NOut, Scalar, VectorInput>::dEval(const InputType& x) const
+{
+    if (dFunctors_.empty())
+    {
+        return Base::dEval(x);
+    }
+    const auto& derivative = dFunctors_.front();
+    if (!derivative)
+    {
+        throw std::bad_function_call();
+    }
+    this->dValue_ = derivative(x);
+    return this->dValue_;
+}
+
+template <std::size_t NIn, std::size_t NOut, typename Scalar, bool VectorInput>
+const typename UserDefined<NIn, NOut, Scalar, VectorInput>::D2OutputType&
+UserDefined<NIn, NOut, Scalar, VectorInput>::dEval2(const InputType& x) const
+{
+    if (d2Functors_.empty())
+    {
+        return Base::dEval2(x);
+    }
+    const auto& derivative = d2Functors_.front();
+    if (!derivative)
+    {
+        throw std::bad_function_call();
+    }
+    this->d2Value_ = derivative(x);
+    return this->d2Value_;
 }
 
 } // namespace Functions
