@@ -5,7 +5,6 @@
 #include "math/functions/details/Pairs.hpp"
 #include "python_interface/Submodules.hpp"
 
-#include <functional>
 #include <memory>
 
 namespace py = pybind11;
