@@ -22,9 +22,9 @@ void DefineFunctionUserDefinedNArgs_<N, M, T>::define(py::module_& module, char 
     DefineFunctionEval_<N, M, T>::define(cls);
 }
 
-// (2, 1), (2, 2), (2, 6), (3, 1) and (3, 2) are registered by the module filler itself.
-template struct DefineFunctionUserDefinedNArgs_<3, 3, double>;
 #define TARN_INSTANTIATE(N, M) template struct DefineFunctionUserDefinedNArgs_<N, M, double>;
+TARN_UNIFORM_PAIRS_IN2(TARN_INSTANTIATE)
+TARN_FUNCTION_PAIRS_IN3(TARN_INSTANTIATE)
 TARN_FUNCTION_PAIRS_IN4(TARN_INSTANTIATE)
 TARN_FUNCTION_PAIRS_IN5(TARN_INSTANTIATE)
 #undef TARN_INSTANTIATE
