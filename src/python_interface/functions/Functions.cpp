@@ -75,18 +75,12 @@ void exportModule(py::module_& module)
     DefineUserDefinedWithoutDocstrings_<1, 3>(module, "R1ToR3UserDefined");
     DefineUserDefinedWithoutDocstrings_<1, 6>(module, "R1ToR6UserDefined");
 #define TARN_USERDEFINED(N, M) DefineFunctionUserDefined_<N, M, double>::define(module, TARN_NAME(N, M, UserDefined));
-    TARN_UNIFORM_PAIRS_IN2(TARN_USERDEFINED)
-    TARN_FUNCTION_PAIRS_IN3(TARN_USERDEFINED)
-    TARN_FUNCTION_PAIRS_IN4(TARN_USERDEFINED)
-    TARN_FUNCTION_PAIRS_IN5(TARN_USERDEFINED)
+    TARN_UNIFORM_PAIRS_IN2_TO_5(TARN_USERDEFINED)
 #undef TARN_USERDEFINED
 
 #define TARN_USERDEFINED_NARGS(N, M) \
     DefineFunctionUserDefinedNArgs_<N, M, double>::define(module, TARN_NAME(N, M, UserDefinedNArgs));
-    TARN_UNIFORM_PAIRS_IN2(TARN_USERDEFINED_NARGS)
-    TARN_FUNCTION_PAIRS_IN3(TARN_USERDEFINED_NARGS)
-    TARN_FUNCTION_PAIRS_IN4(TARN_USERDEFINED_NARGS)
-    TARN_FUNCTION_PAIRS_IN5(TARN_USERDEFINED_NARGS)
+    TARN_UNIFORM_PAIRS_IN2_TO_5(TARN_USERDEFINED_NARGS)
 #undef TARN_USERDEFINED_NARGS
 
     DefineFunctionStep_<1, 1, double>::define(module, "R1ToR1Step");
