@@ -10,7 +10,7 @@ PY_TEST_PACKAGES := pytest scipy
 
 export CMAKE_BUILD_PARALLEL_LEVEL := $(NPROC)
 
-.PHONY: build deps demo test test-cpp test-python bench clean
+.PHONY: build deps demo test bench clean
 
 deps:
 	@missing=""; for p in $(APT_PACKAGES); do \

@@ -1,6 +1,7 @@
 #include "dsp/Butterworth.hpp"
 
 #include "dsp/details/FilterDesignImpl.hpp"
+#include "math/Tools.hpp"
 
 #include <cmath>
 
@@ -8,12 +9,6 @@ namespace Dsp {
 namespace Butterworth {
 namespace Design {
 namespace Details {
-
-namespace {
-
-constexpr double pi_ = 3.141592653589793;
-
-} // namespace
 
 int DesignLowPass(double sampleRate, double order, double cutoffFrequency, int maxOrder,
                   Biquad* sections)
@@ -34,13 +29,13 @@ int DesignLowPass(double sampleRate, double order, double cutoffFrequency, int m
     //   s = (1 / K) (1 - z^-1) / (1 + z^-1),  K = tan(pi fc / fs),
     // puts the prototype's cutoff exactly on fc (the pre-warping) and maps every zero at
     // infinity to z = -1. Each section keeps unit gain at DC, so the cascade does too.
-    double const K(std::tan(pi_ * cutoffFrequency / sampleRate));
+    double const K(std::tan(Tarn::Math::PI * cutoffFrequency / sampleRate));
     double const K2(K * K);
     int numSections(0);
     for (int k(1); 2 * k <= n; ++k)
     {
         // 1 / (s^2 + 2 sin(theta) s + 1)
-        double const twoSin(2.0 * std::sin((2 * k - 1) * pi_ / (2.0 * n)));
+        double const twoSin(2.0 * std::sin((2 * k - 1) * Tarn::Math::PI / (2.0 * n)));
         double const a0(1.0 + twoSin * K + K2);
         Biquad& section(sections[numSections++]);
         section.b0 = K2 / a0;

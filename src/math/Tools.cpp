@@ -66,11 +66,8 @@ void WrapAngle0_2PI(ArrayXdRef angles)
 
 ArrayXd getWrapAngle0_2PI(Eigen::Ref<ArrayXd> const& angles)
 {
-    ArrayXd result(angles.size());
-    for (Eigen::Index i = 0; i < angles.size(); ++i)
-    {
-        result(i) = WrapAngle0_2PI(angles(i));
-    }
+    ArrayXd result(angles);
+    WrapAngle0_2PI(result);
     return result;
 }
 

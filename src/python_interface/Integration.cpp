@@ -9,17 +9,17 @@ namespace {
 
 namespace TMI = Tarn::Math::Integration;
 
-char const* const simpsDoc_ = "Integrate with Simpson rules\n"
-                              "    \t\t            :param y: Evalution of f(x)\n"
-                              "                        :param x: Point at which the function is evaluated\n"
-                              "                        :return: the integral $\\int_x f(x) dx$\n"
-                              "                        ";
+// simps and trapz over given abscissae take the same arguments: their texts differ in the title only.
+#define TARN_SAMPLES_AT_ABSCISSAE_DOC                                                           \
+    "    \t\t            :param y: Evalution of f(x)\n"                                         \
+    "                        :param x: Point at which the function is evaluated\n"             \
+    "                        :return: the integral $\\int_x f(x) dx$\n"                        \
+    "                        "
 
-char const* const trapzDoc_ = "Integrate with trapezoidal rule\n"
-                              "    \t\t            :param y: Evalution of f(x)\n"
-                              "                        :param x: Point at which the function is evaluated\n"
-                              "                        :return: the integral $\\int_x f(x) dx$\n"
-                              "                        ";
+char const* const simpsDoc_ = "Integrate with Simpson rules\n" TARN_SAMPLES_AT_ABSCISSAE_DOC;
+char const* const trapzDoc_ = "Integrate with trapezoidal rule\n" TARN_SAMPLES_AT_ABSCISSAE_DOC;
+
+#undef TARN_SAMPLES_AT_ABSCISSAE_DOC
 
 char const* const trapzSpacingDoc_ =
     "Integrate with trapezoidal rule a one variable function with equally distributed points\n"

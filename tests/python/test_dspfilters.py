@@ -1,11 +1,9 @@
-import subprocess
-import sys
-
 import numpy as np
 import pytest
 import scipy.signal as signal
 
 from _Math import DspFilters
+from fresh_interpreter import run_code
 
 DESIGNS = [
     DspFilters.ButterworthLowPassOrder1,
@@ -137,7 +135,7 @@ try:
 except TypeError:
     print("ok")
 """
-    out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, cwd="/")
+    out = run_code(code)
     assert out.returncode == 0, out.stderr + out.stdout
     assert out.stdout.strip() == "ok"
 
@@ -172,7 +170,7 @@ except RuntimeError as error:
 else:
     raise SystemExit("accepted")
 """
-    out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, cwd="/")
+    out = run_code(code)
     assert out.returncode == 0, out.stderr + out.stdout
     assert out.stdout.strip() == f"_Math.DspFilters.{refused} object was never initialised: its __init__ did not run"
 

@@ -1,10 +1,9 @@
 import pathlib
-import subprocess
-import sys
 
 import pytest
 
 import _MathTestSibling as sib
+from fresh_interpreter import run_code
 
 
 @pytest.mark.parametrize(
@@ -82,8 +81,7 @@ except RuntimeError as error:
 probe.__init__()
 print(probe.get())
 """
-    out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True,
-                         cwd=pathlib.Path(__file__).parent)
+    out = run_code(code, cwd=pathlib.Path(__file__).parent)
     assert out.returncode == 0, out.stderr + out.stdout
     assert out.stdout.splitlines() == [
         "_MathTestSibling.Probe object was never initialised: its __init__ did not run", "7"]

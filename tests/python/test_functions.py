@@ -1,12 +1,11 @@
 """The _Functions registration and the evaluation methods every function class shares."""
-import subprocess
-import sys
 import textwrap
 
 import numpy as np
 import pytest
 
 from _Math import _Functions as F
+from fresh_interpreter import run_code
 from functions_catalogue import BASES, CONCRETE, make, point
 
 IDS = [name for name, *_ in CONCRETE]
@@ -23,7 +22,7 @@ def test_registration_order_and_count():
 
 def test_registration_in_a_fresh_interpreter():
     code = "from _Math import _Functions as F; print(sum(isinstance(v, type) for v in vars(F).values()))"
-    out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True, cwd="/")
+    out = run_code(code, check=True)
     assert out.stdout.strip() == "111"
 
 
@@ -196,7 +195,7 @@ def test_method_without_its_object_raises(missing, error):
         print(checked)
     """)
     tests_dir = __import__("pathlib").Path(__file__).parent
-    out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, cwd=tests_dir)
+    out = run_code(script, cwd=tests_dir)
     assert out.returncode == 0, out.stderr + out.stdout
     assert int(out.stdout) > 500
 
@@ -233,7 +232,7 @@ def test_function_argument_without_its_object_raises(call, none_error, never_con
         else:
             raise SystemExit("accepted")
     """)
-    out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, cwd="/")
+    out = run_code(script)
     assert out.returncode == 0, out.stderr + out.stdout
 
 

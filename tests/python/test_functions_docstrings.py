@@ -206,12 +206,8 @@ def test_evaluation_signatures():
 
 # --- analytical classes ---------------------------------------------------------------------------
 
-ANALYTICAL_CLASS_LENGTHS = {"11": 399, "1m": 409, "n1": 413, "nm": 424}
-ANALYTICAL_INIT_LENGTHS = {"11": (329, 918), "1m": (420, 1020), "n1": (417, 989), "nm": (451, 1042)}
-
-
-def form(n, m):
-    return ("1" if n == 1 else "n") + ("1" if m == 1 else "m")
+ANALYTICAL_CLASS_LENGTHS = {"11": 399, "1M": 409, "N1": 413, "NM": 424}
+ANALYTICAL_INIT_LENGTHS = {"11": (329, 918), "1M": (420, 1020), "N1": (417, 989), "NM": (451, 1042)}
 
 
 def test_analytical_class_docstring_of_one_input_one_output():
@@ -257,8 +253,8 @@ def test_analytical_constructor_docstrings_of_several_inputs_and_outputs():
 @pytest.mark.parametrize("n, m", PAIRS)
 def test_analytical_docstrings_by_form(n, m):
     cls = getattr(F, f"R{n}ToR{m}Analytical")
-    key = form(n, m)
-    representative = getattr(F, "R{}ToR{}Analytical".format(*{"11": (1, 1), "1m": (1, 2), "n1": (2, 1), "nm": (2, 3)}[key]))
+    key = shape_key(n, m)
+    representative = getattr(F, "R{}ToR{}Analytical".format(*{"11": (1, 1), "1M": (1, 2), "N1": (2, 1), "NM": (2, 3)}[key]))
     assert len(cls.__doc__) == ANALYTICAL_CLASS_LENGTHS[key]
     assert cls.__doc__ == representative.__doc__
     assert [len(d) for d in docs(cls.__init__)] == list(ANALYTICAL_INIT_LENGTHS[key])

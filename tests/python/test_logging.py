@@ -1,6 +1,4 @@
 import re
-import subprocess
-import sys
 import textwrap
 import weakref
 from pathlib import Path
@@ -9,6 +7,7 @@ import pytest
 
 import _Math
 import _MathTestSibling as sib
+from fresh_interpreter import run_code
 
 SIBLING_DIR = str(Path(sib.__file__).resolve().parent)
 LEVELS = ["debug", "info", "warning", "error", "critical"]
@@ -38,12 +37,7 @@ def run_python(*parts, timeout=60):
     """Runs the code parts in a fresh interpreter that finds both modules."""
     prologue = f"import sys\nsys.path.insert(0, {SIBLING_DIR!r})\n"
     code = "\n".join(textwrap.dedent(part) for part in parts)
-    return subprocess.run(
-        [sys.executable, "-c", prologue + code],
-        capture_output=True,
-        text=True,
-        timeout=timeout,
-    )
+    return run_code(prologue + code, cwd=None, timeout=timeout)
 
 
 @pytest.mark.parametrize(

@@ -1,9 +1,9 @@
-import subprocess
 import sys
 
 import pytest
 
 import _Math
+from fresh_interpreter import run_code
 
 SUBMODULES = [
     ("_Functions", "Math Functions module"),
@@ -22,7 +22,7 @@ def test_module_has_no_docstring():
 def test_submodules_in_order_with_docstrings():
     # A fresh interpreter, so the order of sys.modules is that of the import itself.
     code = "import _Math, sys; print([m for m in sys.modules if m.startswith('_Math.')])"
-    out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True, cwd="/")
+    out = run_code(code, check=True)
     assert out.stdout.strip() == repr([f"_Math.{name}" for name, _ in SUBMODULES])
     for name, doc in SUBMODULES:
         sub = sys.modules[f"_Math.{name}"]

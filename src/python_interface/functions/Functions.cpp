@@ -5,7 +5,6 @@
 #include "math/functions/details/Pairs.hpp"
 #include "python_interface/Submodules.hpp"
 
-#include <functional>
 #include <memory>
 
 namespace py = pybind11;
@@ -23,12 +22,12 @@ void DefineBase_(py::module_& module, char const* name)
     py::class_<Base, std::shared_ptr<Base>>(module, name);
 }
 
-// The callable-backed classes registered here, rather than by their kinds' templates, have
+// The callable-backed classes registered here, rather than by their kind's template, have
 // neither a class nor a constructor docstring.
-template <int N, int M, bool VectorInput>
+template <int N, int M>
 void DefineUserDefinedWithoutDocstrings_(py::module_& module, char const* name)
 {
-    using Function = TMF::UserDefined<std::size_t(N), std::size_t(M), double, VectorInput>;
+    using Function = TMF::UserDefined<std::size_t(N), std::size_t(M), double, true>;
     using Base = TMF::ABC<std::size_t(N), std::size_t(M), double>;
     py::class_<Function, std::shared_ptr<Function>, Base> cls(module, name);
     cls.def(py::init<typename Function::FunctionType>());
@@ -48,19 +47,11 @@ void exportModule(py::module_& module)
 #undef TARN_BASE
 
 #define TARN_UNIFORM(N, M) DefineFunctionUniform_<N, M, double>::define(module, TARN_NAME(N, M, Uniform));
-    TARN_FUNCTION_PAIRS_IN1(TARN_UNIFORM)
-    TARN_UNIFORM_PAIRS_IN2(TARN_UNIFORM)
-    TARN_FUNCTION_PAIRS_IN3(TARN_UNIFORM)
-    TARN_FUNCTION_PAIRS_IN4(TARN_UNIFORM)
-    TARN_FUNCTION_PAIRS_IN5(TARN_UNIFORM)
+    TARN_UNIFORM_PAIRS(TARN_UNIFORM)
 #undef TARN_UNIFORM
 
 #define TARN_ZERO(N, M) DefineFunctionZero_<N, M, double>::define(module, TARN_NAME(N, M, Zero));
-    TARN_FUNCTION_PAIRS_IN1(TARN_ZERO)
-    TARN_UNIFORM_PAIRS_IN2(TARN_ZERO)
-    TARN_FUNCTION_PAIRS_IN3(TARN_ZERO)
-    TARN_FUNCTION_PAIRS_IN4(TARN_ZERO)
-    TARN_FUNCTION_PAIRS_IN5(TARN_ZERO)
+    TARN_UNIFORM_PAIRS(TARN_ZERO)
 #undef TARN_ZERO
 
 #define TARN_ANALYTICAL(N, M) DefineFunctionAnalytical_<N, M, double>::define(module, TARN_NAME(N, M, Analytical));
@@ -80,26 +71,16 @@ void exportModule(py::module_& module)
     DefineFunctionDiscrete_<2, 2, double>::define(module, "R2ToR2Discrete");
 
     DefineFunctionUserDefined_<1, 1, double>::define(module, "R1ToR1UserDefined");
-    DefineUserDefinedWithoutDocstrings_<1, 2, true>(module, "R1ToR2UserDefined");
-    DefineUserDefinedWithoutDocstrings_<1, 3, true>(module, "R1ToR3UserDefined");
-    DefineUserDefinedWithoutDocstrings_<1, 6, true>(module, "R1ToR6UserDefined");
+    DefineUserDefinedWithoutDocstrings_<1, 2>(module, "R1ToR2UserDefined");
+    DefineUserDefinedWithoutDocstrings_<1, 3>(module, "R1ToR3UserDefined");
+    DefineUserDefinedWithoutDocstrings_<1, 6>(module, "R1ToR6UserDefined");
 #define TARN_USERDEFINED(N, M) DefineFunctionUserDefined_<N, M, double>::define(module, TARN_NAME(N, M, UserDefined));
-    TARN_UNIFORM_PAIRS_IN2(TARN_USERDEFINED)
-    TARN_FUNCTION_PAIRS_IN3(TARN_USERDEFINED)
-    TARN_FUNCTION_PAIRS_IN4(TARN_USERDEFINED)
-    TARN_FUNCTION_PAIRS_IN5(TARN_USERDEFINED)
+    TARN_UNIFORM_PAIRS_IN2_TO_5(TARN_USERDEFINED)
 #undef TARN_USERDEFINED
 
-    DefineUserDefinedWithoutDocstrings_<2, 1, false>(module, "R2ToR1UserDefinedNArgs");
-    DefineUserDefinedWithoutDocstrings_<2, 2, false>(module, "R2ToR2UserDefinedNArgs");
-    DefineUserDefinedWithoutDocstrings_<2, 6, false>(module, "R2ToR6UserDefinedNArgs");
-    DefineUserDefinedWithoutDocstrings_<3, 1, false>(module, "R3ToR1UserDefinedNArgs");
-    DefineUserDefinedWithoutDocstrings_<3, 2, false>(module, "R3ToR2UserDefinedNArgs");
-    DefineFunctionUserDefinedNArgs_<3, 3, double>::define(module, "R3ToR3UserDefinedNArgs");
 #define TARN_USERDEFINED_NARGS(N, M) \
     DefineFunctionUserDefinedNArgs_<N, M, double>::define(module, TARN_NAME(N, M, UserDefinedNArgs));
-    TARN_FUNCTION_PAIRS_IN4(TARN_USERDEFINED_NARGS)
-    TARN_FUNCTION_PAIRS_IN5(TARN_USERDEFINED_NARGS)
+    TARN_UNIFORM_PAIRS_IN2_TO_5(TARN_USERDEFINED_NARGS)
 #undef TARN_USERDEFINED_NARGS
 
     DefineFunctionStep_<1, 1, double>::define(module, "R1ToR1Step");

@@ -2,7 +2,6 @@
 #include "python_interface/functions/Registration.hpp"
 
 #include "math/functions/Uniform.hpp"
-#include "math/functions/details/Pairs.hpp"
 
 #include <memory>
 #include <utility>
@@ -44,11 +43,7 @@ void DefineFunctionUniform_<N, M, T>::define(py::module_& module, char const* na
 }
 
 #define TARN_INSTANTIATE(N, M) template struct DefineFunctionUniform_<N, M, double>;
-TARN_FUNCTION_PAIRS_IN1(TARN_INSTANTIATE)
-TARN_UNIFORM_PAIRS_IN2(TARN_INSTANTIATE)
-TARN_FUNCTION_PAIRS_IN3(TARN_INSTANTIATE)
-TARN_FUNCTION_PAIRS_IN4(TARN_INSTANTIATE)
-TARN_FUNCTION_PAIRS_IN5(TARN_INSTANTIATE)
+TARN_UNIFORM_PAIRS(TARN_INSTANTIATE)
 #undef TARN_INSTANTIATE
 
 } // namespace Tarn::PythonInterface::Math::Functions

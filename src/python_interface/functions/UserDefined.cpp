@@ -2,7 +2,6 @@
 #include "python_interface/functions/Registration.hpp"
 
 #include "math/functions/UserDefined.hpp"
-#include "math/functions/details/Pairs.hpp"
 
 #include <memory>
 
@@ -27,10 +26,7 @@ void DefineFunctionUserDefined_<N, M, T>::define(py::module_& module, char const
 // (1, 2), (1, 3) and (1, 6) are registered by the module filler itself.
 template struct DefineFunctionUserDefined_<1, 1, double>;
 #define TARN_INSTANTIATE(N, M) template struct DefineFunctionUserDefined_<N, M, double>;
-TARN_UNIFORM_PAIRS_IN2(TARN_INSTANTIATE)
-TARN_FUNCTION_PAIRS_IN3(TARN_INSTANTIATE)
-TARN_FUNCTION_PAIRS_IN4(TARN_INSTANTIATE)
-TARN_FUNCTION_PAIRS_IN5(TARN_INSTANTIATE)
+TARN_UNIFORM_PAIRS_IN2_TO_5(TARN_INSTANTIATE)
 #undef TARN_INSTANTIATE
 
 } // namespace Tarn::PythonInterface::Math::Functions

@@ -2,7 +2,6 @@
 #include "python_interface/functions/Registration.hpp"
 
 #include "math/functions/UserDefined.hpp"
-#include "math/functions/details/Pairs.hpp"
 
 #include <memory>
 
@@ -22,11 +21,8 @@ void DefineFunctionUserDefinedNArgs_<N, M, T>::define(py::module_& module, char 
     DefineFunctionEval_<N, M, T>::define(cls);
 }
 
-// (2, 1), (2, 2), (2, 6), (3, 1) and (3, 2) are registered by the module filler itself.
-template struct DefineFunctionUserDefinedNArgs_<3, 3, double>;
 #define TARN_INSTANTIATE(N, M) template struct DefineFunctionUserDefinedNArgs_<N, M, double>;
-TARN_FUNCTION_PAIRS_IN4(TARN_INSTANTIATE)
-TARN_FUNCTION_PAIRS_IN5(TARN_INSTANTIATE)
+TARN_UNIFORM_PAIRS_IN2_TO_5(TARN_INSTANTIATE)
 #undef TARN_INSTANTIATE
 
 } // namespace Tarn::PythonInterface::Math::Functions
