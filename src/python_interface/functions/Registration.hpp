@@ -10,12 +10,6 @@
 
 #include <cstddef>
 
-// The pairs of the constant and zero functions, in registration order: every pair but (2, 3).
-// The callable-backed kinds register the ones with several inputs through their templates.
-#define TARN_UNIFORM_PAIRS_IN2_TO_5(M)                                                        \
-    TARN_UNIFORM_PAIRS_IN2(M)                                                                 \
-    TARN_FUNCTION_PAIRS_IN3(M) TARN_FUNCTION_PAIRS_IN4(M) TARN_FUNCTION_PAIRS_IN5(M)
-#define TARN_UNIFORM_PAIRS(M) TARN_FUNCTION_PAIRS_IN1(M) TARN_UNIFORM_PAIRS_IN2_TO_5(M)
 
 namespace Tarn {
 namespace PythonInterface {

@@ -17,3 +17,8 @@
 
 // Every pair but (2, 3): the constant and zero functions do not exist there.
 #define TARN_UNIFORM_PAIRS_IN2(M) M(2, 1) M(2, 2) M(2, 6)
+#define TARN_UNIFORM_PAIRS_IN2_TO_5(M)                                                        \
+    TARN_UNIFORM_PAIRS_IN2(M)                                                                 \
+    TARN_FUNCTION_PAIRS_IN3(M) TARN_FUNCTION_PAIRS_IN4(M) TARN_FUNCTION_PAIRS_IN5(M)
+// In registration order; the callable-backed kinds with several inputs use the same pairs.
+#define TARN_UNIFORM_PAIRS(M) TARN_FUNCTION_PAIRS_IN1(M) TARN_UNIFORM_PAIRS_IN2_TO_5(M)
