@@ -1,6 +1,10 @@
 #include "math/functions/ExpressionEvaluator.hpp"
 
+#include "math/functions/details/FormulaProgramRun.hpp"
+
 #include "tools/Exceptions.hpp"
+
+#include <limits>
 
 namespace Tarn {
 namespace Math {
@@ -12,45 +16,96 @@ namespace {
 // recurse until the stack runs out. Formulas nest through their sub-functions; past this
 // depth the evaluation is refused instead.
 constexpr int MaxNesting = 256;
-thread_local int nesting = 0;
+
+// This thread's two depths, read together at every evaluation. At a fixed offset from the
+// thread pointer: the general model of a shared library would look them up through a call
+// each time, which costs as much as a short formula.
+struct ThreadCounters_
+{
+    int grammarDepth;
+    int nesting;
+};
+thread_local ThreadCounters_ counters __attribute__((tls_model("initial-exec"))) = {0, 0};
 
 class NestingGuard_
 {
 public:
-    NestingGuard_()
+    explicit NestingGuard_(ThreadCounters_& c) :
+        c_(c)
     {
-        if (nesting >= MaxNesting)
+        if (c_.nesting >= MaxNesting)
         {
             throw Tools::Exceptions::TarnException(
                 "Expression evaluation failed: formulas nested more than 256 deep through their "
                 "sub-functions (does a function reach itself?)");
         }
-        ++nesting;
+        ++c_.nesting;
     }
     ~NestingGuard_()
     {
-        --nesting;
+        --c_.nesting;
     }
     NestingGuard_(NestingGuard_ const&) = delete;
     NestingGuard_& operator=(NestingGuard_ const&) = delete;
+
+private:
+    ThreadCounters_& c_;
+};
+
+constexpr std::uint64_t NoGeneration = std::numeric_limits<std::uint64_t>::max();
+
+// Gives the thread's grammar depth back after a compiled run, whatever the calls left there.
+class DepthRestorer_
+{
+public:
+    explicit DepthRestorer_(int& depth) :
+        depth_(depth),
+        saved_(depth)
+    {
+    }
+    ~DepthRestorer_()
+    {
+        depth_ = saved_;
+    }
+    DepthRestorer_(DepthRestorer_ const&) = delete;
+    DepthRestorer_& operator=(DepthRestorer_ const&) = delete;
+
+private:
+    int& depth_;
+    int const saved_;
 };
 
 } // namespace
 
+int& Details::GrammarDepth()
+{
+    return counters.grammarDepth;
+}
+
 template <typename T>
-ExpressionEvaluator<T>::ExpressionEvaluator() = default;
+ExpressionEvaluator<T>::ExpressionEvaluator() :
+    formula_(),
+    parser_(),
+    program_(),
+    programGeneration_(NoGeneration)
+{
+}
 
 template <typename T>
 ExpressionEvaluator<T>::ExpressionEvaluator(std::string const& formula) :
     formula_(formula),
-    parser_()
+    parser_(),
+    program_(),
+    programGeneration_(NoGeneration)
 {
 }
 
 template <typename T>
 ExpressionEvaluator<T>::ExpressionEvaluator(ExpressionEvaluator const& other) :
     formula_(other.formula_),
-    parser_(other.parser_)
+    parser_(other.parser_),
+    program_(),
+    programGeneration_(NoGeneration)
 {
 }
 
@@ -61,6 +116,8 @@ ExpressionEvaluator<T>& ExpressionEvaluator<T>::operator=(ExpressionEvaluator co
     {
         formula_ = other.formula_;
         parser_ = other.parser_;
+        program_.reset();
+        programGeneration_ = NoGeneration;
     }
     return *this;
 }
@@ -68,11 +125,66 @@ ExpressionEvaluator<T>& ExpressionEvaluator<T>::operator=(ExpressionEvaluator co
 template <typename T>
 ExpressionEvaluator<T>::~ExpressionEvaluator() = default;
 
+// Without user calls no code outside the program runs during it: the nesting count that the
+// guard would raise and lower is seen by nobody, only its limit matters.
 template <typename T>
 T ExpressionEvaluator<T>::evaluate()
 {
-    NestingGuard_ const guard;
+    ThreadCounters_& c(counters);
+    Details::FormulaProgram const* const program(program_.get());
+    if (programGeneration_ == parser_.generation() && program != nullptr && !program->callsUserFunctions()
+        && c.nesting < MaxNesting && c.grammarDepth + program->peakDepth() <= Details::MaxGrammarDepth)
+    {
+        return program->run(c.grammarDepth);
+    }
+    return evaluateInFull_();
+}
+
+template <typename T>
+T ExpressionEvaluator<T>::evaluateInFull_()
+{
+    ThreadCounters_& c(counters);
+    NestingGuard_ const guard(c);
     parser_.initialise();
+    if (programGeneration_ != parser_.generation())
+    {
+        compile_(c.grammarDepth);
+    }
+    Details::FormulaProgram const* const program(program_.get());
+    // Reading the text from this depth would fail at the limit: only the reading path fails
+    // there after the same calls.
+    if (program == nullptr || c.grammarDepth + program->peakDepth() > Details::MaxGrammarDepth)
+    {
+        return read_();
+    }
+    if (!program->callsUserFunctions())
+    {
+        return program->run(c.grammarDepth);
+    }
+    // A call may change the tables, and the next evaluation then drops this program: it is
+    // held until it returns.
+    std::shared_ptr<Details::FormulaProgram const> const held(program_);
+    DepthRestorer_ const restorer(c.grammarDepth);
+    return program->run(c.grammarDepth);
+}
+
+template <typename T>
+T ExpressionEvaluator<T>::evaluateByReading()
+{
+    NestingGuard_ const guard(counters);
+    parser_.initialise();
+    return read_();
+}
+
+template <typename T>
+bool ExpressionEvaluator<T>::runsCompiled() const
+{
+    return program_ != nullptr && programGeneration_ == parser_.generation();
+}
+
+template <typename T>
+T ExpressionEvaluator<T>::read_()
+{
     std::string::const_iterator first(formula_.cbegin());
     std::string::const_iterator const last(formula_.cend());
     T value(0);
@@ -82,6 +194,16 @@ T ExpressionEvaluator<T>::evaluate()
         throw Tools::Exceptions::TarnException("Expression evaluation failed...");
     }
     return value;
+}
+
+// Too deep from this depth says nothing of another: no verdict is kept then.
+template <typename T>
+void ExpressionEvaluator<T>::compile_(int depth)
+{
+    auto outcome(Details::FormulaProgram::compile(parser_, formula_, Details::MaxGrammarDepth - depth));
+    program_ = std::move(outcome.program);
+    programGeneration_ = outcome.verdict == Details::FormulaProgram::Verdict::TooDeep ? NoGeneration
+                                                                                      : parser_.generation();
 }
 
 template <typename T>

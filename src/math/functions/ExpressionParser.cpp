@@ -6,6 +6,7 @@
 #include <boost/phoenix/core.hpp>
 #include <boost/phoenix/function.hpp>
 #include <boost/phoenix/operator.hpp>
+#include <boost/make_shared.hpp>
 #include <boost/spirit/include/qi.hpp>
 
 #include <cmath>
@@ -141,12 +142,9 @@ struct FormulaRealPolicies_ : qi::real_policies<T>
 // A text such as ten thousand opening parentheses would exhaust the stack; the depth is
 // counted per thread over nested evaluations (a sub-function's formula parses inside its
 // caller's parse) and an evaluation that goes deeper is refused.
-constexpr int MaxGrammarDepth = 1000;
-thread_local int grammarDepth = 0;
-
 void EnterGrammarLevel()
 {
-    if (++grammarDepth > MaxGrammarDepth)
+    if (++Details::GrammarDepth() > Details::MaxGrammarDepth)
     {
         throw Tools::Exceptions::TarnException(
             "Expression evaluation failed: the formula is nested too deeply");
@@ -155,7 +153,7 @@ void EnterGrammarLevel()
 
 void LeaveGrammarLevel()
 {
-    --grammarDepth;
+    --Details::GrammarDepth();
 }
 
 // Gives the depth back on every exit of a parse, exceptions included.
@@ -163,12 +161,12 @@ class GrammarDepthRestorer_
 {
 public:
     GrammarDepthRestorer_() :
-        saved_(grammarDepth)
+        saved_(Details::GrammarDepth())
     {
     }
     ~GrammarDepthRestorer_()
     {
-        grammarDepth = saved_;
+        Details::GrammarDepth() = saved_;
     }
     GrammarDepthRestorer_(GrammarDepthRestorer_ const&) = delete;
     GrammarDepthRestorer_& operator=(GrammarDepthRestorer_ const&) = delete;
@@ -216,7 +214,8 @@ ExpressionParser<T, Iterator>::Bfunc_::Bfunc_()
 template <typename T, typename Iterator>
 ExpressionParser<T, Iterator>::ExpressionParser() :
     ExpressionParser::base_type(expression),
-    grammarBuilt_(false)
+    grammarBuilt_(false),
+    generation_(0)
 {
 }
 
@@ -238,13 +237,18 @@ ExpressionParser<T, Iterator>::ExpressionParser(ExpressionParser const& other) :
 template <typename T, typename Iterator>
 ExpressionParser<T, Iterator>& ExpressionParser<T, Iterator>::operator=(ExpressionParser const& other)
 {
-    variables_ = other.variables_;
+    // A compiled formula may still be reading the storage of the variables being replaced (a
+    // sub-function that assigns the parser of the formula calling it): the old tree is left to
+    // its last holder instead of being rewritten in place.
+    using Lookup = typename decltype(variables_.lookup)::element_type;
+    variables_.lookup = boost::make_shared<Lookup>(*other.variables_.lookup);
     userFunctions1_ = other.userFunctions1_;
     userFunctions2_ = other.userFunctions2_;
     userFunctions3_ = other.userFunctions3_;
     userFunctions4_ = other.userFunctions4_;
     userFunctions5_ = other.userFunctions5_;
     grammarBuilt_ = false;
+    ++generation_;
     return *this;
 }
 
@@ -381,6 +385,7 @@ void ExpressionParser<T, Iterator>::declareVariable(std::string const& name)
         addVariable_(name);
     }
     grammarBuilt_ = false;
+    ++generation_;
 }
 
 // Unlike declareVariable, a name declared on the way leaves the rebuild mark as it is.
@@ -391,6 +396,7 @@ void ExpressionParser<T, Iterator>::setVariable(std::string const& name, T value
     if (slot == nullptr)
     {
         slot = &addVariable_(name);
+        ++generation_;
     }
     *slot = value;
 }
@@ -416,6 +422,7 @@ void ExpressionParser<T, Iterator>::addTo_(Table& table, std::string const& name
         table.at(name) = f;
     }
     grammarBuilt_ = false;
+    ++generation_;
 }
 
 template <typename T, typename Iterator>
@@ -452,6 +459,135 @@ template <typename T, typename Iterator>
 bool ExpressionParser<T, Iterator>::isGrammarBuilt() const
 {
     return grammarBuilt_;
+}
+
+template <typename T, typename Iterator>
+T* ExpressionParser<T, Iterator>::variableSlot(std::string const& name)
+{
+    return variables_.find(name);
+}
+
+template <typename T, typename Iterator>
+std::shared_ptr<void const> ExpressionParser<T, Iterator>::variableStorage() const
+{
+    return std::shared_ptr<void const>(variables_.lookup.get(), [held = variables_.lookup](void const*) {});
+}
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The case-insensitive tables hold lower-case keys and see each character of the text folded.
+struct LowerCase_
+{
+    char operator()(char c) const
+    {
+        return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    }
+};
+
+// What lexeme[table >> !wordChar] reads in the grammar, on the table's tree directly: the
+// blanks, then the longest key, which must not be followed by a letter, digit or "_".
+template <typename Table, typename Filter, typename Iterator>
+typename Table::value_type* ReadName(Table const& table, Filter filter, Iterator& first, Iterator last)
+{
+    Iterator i(first);
+    while (i != last && IsBlank(*i))
+    {
+        ++i;
+    }
+    auto* const value(table.lookup->find(i, last, filter));
+    if (value == nullptr || WordGoesOnAt(i, last))
+    {
+        return nullptr;
+    }
+    first = i;
+    return value;
+}
+
+template <typename Table, typename Filter, typename Iterator, typename Attribute>
+bool ReadName(Table const& table, Filter filter, Iterator& first, Iterator last, Attribute& attribute)
+{
+    auto const* const value(ReadName(table, filter, first, last));
+    if (value != nullptr)
+    {
+        attribute = *value;
+    }
+    return value != nullptr;
+}
+
+} // namespace
+
+template <typename T, typename Iterator>
+bool ExpressionParser<T, Iterator>::readNumber(Iterator& first, Iterator last, T& value) const
+{
+    // A sequence, as in the grammar: the real parser leaves its iterator moved when it fails.
+    static qi::real_parser<T, FormulaRealPolicies_<T>> const number;
+    Iterator i(first);
+    if (!qi::phrase_parse(i, last, number >> qi::eps, boost::spirit::ascii::space, qi::skip_flag::dont_postskip,
+                          value))
+    {
+        return false;
+    }
+    first = i;
+    return true;
+}
+
+template <typename T, typename Iterator>
+bool ExpressionParser<T, Iterator>::readUnaryName(Iterator& first, Iterator last, T (*&f)(T)) const
+{
+    return ReadName(unaryFunctions_, LowerCase_(), first, last, f);
+}
+
+template <typename T, typename Iterator>
+bool ExpressionParser<T, Iterator>::readBinaryName(Iterator& first, Iterator last, T (*&f)(T, T)) const
+{
+    return ReadName(binaryFunctions_, LowerCase_(), first, last, f);
+}
+
+template <typename T, typename Iterator>
+bool ExpressionParser<T, Iterator>::readUserName(Iterator& first, Iterator last, UserFunction<1>& f) const
+{
+    return ReadName(userFunctions1_, qi::tst_pass_through(), first, last, f);
+}
+
+template <typename T, typename Iterator>
+bool ExpressionParser<T, Iterator>::readUserName(Iterator& first, Iterator last, UserFunction<2>& f) const
+{
+    return ReadName(userFunctions2_, qi::tst_pass_through(), first, last, f);
+}
+
+template <typename T, typename Iterator>
+bool ExpressionParser<T, Iterator>::readUserName(Iterator& first, Iterator last, UserFunction<3>& f) const
+{
+    return ReadName(userFunctions3_, qi::tst_pass_through(), first, last, f);
+}
+
+template <typename T, typename Iterator>
+bool ExpressionParser<T, Iterator>::readUserName(Iterator& first, Iterator last, UserFunction<4>& f) const
+{
+    return ReadName(userFunctions4_, qi::tst_pass_through(), first, last, f);
+}
+
+template <typename T, typename Iterator>
+bool ExpressionParser<T, Iterator>::readUserName(Iterator& first, Iterator last, UserFunction<5>& f) const
+{
+    return ReadName(userFunctions5_, qi::tst_pass_through(), first, last, f);
+}
+
+template <typename T, typename Iterator>
+bool ExpressionParser<T, Iterator>::readConstant(Iterator& first, Iterator last, T& value) const
+{
+    return ReadName(constants_, LowerCase_(), first, last, value);
+}
+
+template <typename T, typename Iterator>
+T* ExpressionParser<T, Iterator>::readVariable(Iterator& first, Iterator last) const
+{
+    return ReadName(variables_, qi::tst_pass_through(), first, last);
 }
 
 template class ExpressionParser<double, std::string::const_iterator>;

@@ -13,6 +13,7 @@
 #include <boost/spirit/home/qi/nonterminal/rule.hpp>
 #include <boost/spirit/home/qi/string/symbols.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -54,6 +55,34 @@ public:
 
     bool isGrammarBuilt() const;
 
+    // Bumped by every operation that may add to a table or replace one (declareVariable,
+    // addUserFunction, setVariable of a new name, assignment): whatever was derived from the
+    // tables at one generation (a compiled formula, bound variable slots) is stale at another.
+    std::uint64_t generation() const
+    {
+        return generation_;
+    }
+    // The storage of a declared variable, or nullptr. It stays where it is until the
+    // generation changes.
+    T* variableSlot(std::string const& name);
+    // Keeps the storage of the variables declared so far alive, even past an assignment.
+    std::shared_ptr<void const> variableStorage() const;
+
+    // Token readers of the compile parse: each reads what the matching part of the grammar
+    // reads at first, blanks before it included, moves first past it and returns true, or
+    // returns false with first unchanged.
+    bool readNumber(Iterator& first, Iterator last, T& value) const;
+    bool readUnaryName(Iterator& first, Iterator last, T (*&f)(T)) const;
+    bool readBinaryName(Iterator& first, Iterator last, T (*&f)(T, T)) const;
+    bool readUserName(Iterator& first, Iterator last, UserFunction<1>& f) const;
+    bool readUserName(Iterator& first, Iterator last, UserFunction<2>& f) const;
+    bool readUserName(Iterator& first, Iterator last, UserFunction<3>& f) const;
+    bool readUserName(Iterator& first, Iterator last, UserFunction<4>& f) const;
+    bool readUserName(Iterator& first, Iterator last, UserFunction<5>& f) const;
+    bool readConstant(Iterator& first, Iterator last, T& value) const;
+    // The storage of the variable read, or nullptr.
+    T* readVariable(Iterator& first, Iterator last) const;
+
     // Runs the start rule over [first, last) with the blank skipper. On success first is past
     // the text read and the trailing blanks.
     bool parseText(Iterator& first, Iterator last, T& value) const;
@@ -87,6 +116,7 @@ private:
     Rule primary;
 
     bool grammarBuilt_;
+    std::uint64_t generation_;
 
     Constant_ constants_;
     boost::spirit::qi::symbols<char, T> variables_;
@@ -100,6 +130,15 @@ private:
 };
 
 extern template class ExpressionParser<double, std::string::const_iterator>;
+
+namespace Details {
+
+// The grammar's nesting depth on this thread, counted over nested evaluations, and its limit.
+// Both ways of evaluating a formula keep it alike, so that the limit fails at the same point.
+int& GrammarDepth();
+constexpr int MaxGrammarDepth = 1000;
+
+} // namespace Details
 
 } // namespace Functions
 } // namespace Math
