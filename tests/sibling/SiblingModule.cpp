@@ -14,6 +14,7 @@
 namespace py = pybind11;
 
 void registerLogging(py::module_& m);
+void registerOdeSystems(py::module_& m);
 
 namespace {
 
@@ -63,4 +64,5 @@ PYBIND11_MODULE(_MathTestSibling, m)
         .def("get_lambda", [](Probe_ const& self) { return self.value; });
 
     registerLogging(m);
+    registerOdeSystems(m);
 }
