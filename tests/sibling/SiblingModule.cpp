@@ -14,6 +14,7 @@
 namespace py = pybind11;
 
 void registerLogging(py::module_& m);
+void registerOdeSystems(py::module_& m);
 
 namespace {
 
@@ -81,4 +82,5 @@ PYBIND11_MODULE(_MathTestSibling, m)
     });
 
     registerLogging(m);
+    registerOdeSystems(m);
 }
