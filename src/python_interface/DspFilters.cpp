@@ -45,7 +45,7 @@ struct type_caster<ChannelData_>
 
     bool load(handle src, bool convert)
     {
-        if (isinstance<array_t<double>>(src) && loadInPlace_(reinterpret_borrow<array>(src)))
+        if (IsFloat64Array_(src) && loadInPlace_(reinterpret_borrow<array>(src)))
         {
             return true;
         }
@@ -65,6 +65,20 @@ struct type_caster<ChannelData_>
     }
 
 private:
+    // numpy describes its native float64 by one descriptor, so a streaming call recognises its
+    // array by that alone; other descriptors go through numpy's own comparison.
+    static bool IsFloat64Array_(handle src)
+    {
+        auto& api(npy_api::get());
+        if (!api.PyArray_Check_(src.ptr()))
+        {
+            return false;
+        }
+        // A builtin descriptor, kept for the life of the process.
+        static PyObject* const nativeFloat64(api.PyArray_DescrFromType_(npy_api::NPY_DOUBLE_));
+        return array_proxy(src.ptr())->descr == nativeFloat64 || isinstance<array_t<double>>(src);
+    }
+
     // The layouts a plain loop reads safely: aligned samples, whole-sample steps forward (or
     // none, as numpy's broadcast views have). Anything else is left to the copy.
     bool loadInPlace_(array const& samples)
@@ -100,6 +114,24 @@ namespace Tarn::PythonInterface::Math::DspFilters {
 
 namespace {
 
+// A new float64 array of the given shape, its data uninitialised, stored column by column when
+// two-dimensional. Made through numpy's own constructor, so that its data comes from numpy's
+// allocator and nothing else is allocated on the way.
+py::array NewSamples_(py::ssize_t ndim, Eigen::Index rows, Eigen::Index cols)
+{
+    auto& api(py::detail::npy_api::get());
+    Py_intptr_t const shape[2] = {rows, cols};
+    PyObject* const samples(api.PyArray_NewFromDescr_(
+        api.PyArray_Type_, api.PyArray_DescrFromType_(py::detail::npy_api::NPY_DOUBLE_),
+        ndim == 1 ? 1 : 2, shape, nullptr, nullptr,
+        ndim == 1 ? 0 : py::detail::npy_api::NPY_ARRAY_F_CONTIGUOUS_, nullptr));
+    if (samples == nullptr)
+    {
+        throw py::error_already_set();
+    }
+    return py::reinterpret_steal<py::array>(samples);
+}
+
 // Room for the channel pointers of every bound design without a heap allocation per call.
 constexpr Eigen::Index channelsOnStack_ = 16;
 
@@ -123,9 +155,7 @@ py::array Process_(Constructed<Dsp::Filter> object, int numSamples, ChannelData_
                                     " columns, but the filter has " +
                                     std::to_string(filter.getNumChannels()) + " channels");
     }
-    py::array result(data.ndim == 1
-                         ? py::array(py::array_t<double>(data.rows))
-                         : py::array(py::array_t<double, py::array::f_style>({data.rows, data.cols})));
+    py::array result(NewSamples_(data.ndim, data.rows, data.cols));
     double* const out(static_cast<double*>(result.mutable_data()));
 
     double const* inputsOnStack[channelsOnStack_];

@@ -13,6 +13,7 @@
 
 namespace py = pybind11;
 
+void registerAnchors(py::module_& m);
 void registerLogging(py::module_& m);
 
 namespace {
@@ -63,4 +64,5 @@ PYBIND11_MODULE(_MathTestSibling, m)
         .def("get_lambda", [](Probe_ const& self) { return self.value; });
 
     registerLogging(m);
+    registerAnchors(m);
 }
