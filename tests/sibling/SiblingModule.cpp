@@ -15,6 +15,7 @@ namespace py = pybind11;
 
 void registerAnchors(py::module_& m);
 void registerLogging(py::module_& m);
+void registerOdeSystems(py::module_& m);
 
 namespace {
 
@@ -64,5 +65,6 @@ PYBIND11_MODULE(_MathTestSibling, m)
         .def("get_lambda", [](Probe_ const& self) { return self.value; });
 
     registerLogging(m);
+    registerOdeSystems(m);
     registerAnchors(m);
 }
