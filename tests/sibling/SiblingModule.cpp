@@ -13,6 +13,7 @@
 
 namespace py = pybind11;
 
+void registerAnchors(py::module_& m);
 void registerLogging(py::module_& m);
 void registerOdeSystems(py::module_& m);
 
@@ -83,4 +84,5 @@ PYBIND11_MODULE(_MathTestSibling, m)
 
     registerLogging(m);
     registerOdeSystems(m);
+    registerAnchors(m);
 }
