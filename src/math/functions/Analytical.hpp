@@ -2,6 +2,7 @@
 
 #include "math/functions/ABC.hpp"
 #include "math/functions/ExpressionEvaluator.hpp"
+#include "math/functions/details/EvaluationOwner.hpp"
 #include "math/functions/details/Pairs.hpp"
 
 #include <array>
@@ -158,6 +159,7 @@ private:
     mutable Details::OneOrArray<NOut, ExpressionEvaluator<T>> evaluators_;
     std::vector<DerivativeType> derivatives_;
     mutable Details::InputSlots<NIn, NOut, T> inputSlots_;
+    Details::EvaluationOwner owner_;
 };
 
 #define TARN_ANALYTICAL_EXTERN(NIn, NOut) extern template class Analytical<NIn, NOut, double>;

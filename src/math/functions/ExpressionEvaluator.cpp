@@ -126,14 +126,15 @@ template <typename T>
 ExpressionEvaluator<T>::~ExpressionEvaluator() = default;
 
 // Without user calls no code outside the program runs during it: the nesting count that the
-// guard would raise and lower is seen by nobody, only its limit matters.
+// guard would raise and lower is seen by nobody, only its limit matters. The rules are built
+// as the reading path would leave them, rebuilt where a mark is pending.
 template <typename T>
 T ExpressionEvaluator<T>::evaluate()
 {
     ThreadCounters_& c(counters);
     Details::FormulaProgram const* const program(program_.get());
     if (programGeneration_ == parser_.generation() && program != nullptr && !program->callsUserFunctions()
-        && c.nesting < MaxNesting && c.grammarDepth + program->peakDepth() <= Details::MaxGrammarDepth)
+        && parser_.isGrammarBuilt() && c.nesting < MaxNesting && c.grammarDepth + program->peakDepth() <= Details::MaxGrammarDepth)
     {
         return program->run(c.grammarDepth);
     }

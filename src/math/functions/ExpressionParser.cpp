@@ -175,6 +175,26 @@ private:
     int const saved_;
 };
 
+// Counts a parse as under way for as long as it runs, exceptions included.
+class ActiveParse_
+{
+public:
+    explicit ActiveParse_(int& count) :
+        count_(count)
+    {
+        ++count_;
+    }
+    ~ActiveParse_()
+    {
+        --count_;
+    }
+    ActiveParse_(ActiveParse_ const&) = delete;
+    ActiveParse_& operator=(ActiveParse_ const&) = delete;
+
+private:
+    int& count_;
+};
+
 boost::phoenix::function<LazyPow_> const lazyPow;
 boost::phoenix::function<LazyUfunc_> const lazyUfunc;
 boost::phoenix::function<LazyBfunc_> const lazyBfunc;
@@ -215,7 +235,8 @@ template <typename T, typename Iterator>
 ExpressionParser<T, Iterator>::ExpressionParser() :
     ExpressionParser::base_type(expression),
     grammarBuilt_(false),
-    generation_(0)
+    generation_(0),
+    activeParses_(0)
 {
 }
 
@@ -258,7 +279,7 @@ ExpressionParser<T, Iterator>::~ExpressionParser() = default;
 template <typename T, typename Iterator>
 void ExpressionParser<T, Iterator>::initialise()
 {
-    if (grammarBuilt_)
+    if (grammarBuilt_ || activeParses_ > 0)
     {
         return;
     }
@@ -323,6 +344,7 @@ template <typename T, typename Iterator>
 bool ExpressionParser<T, Iterator>::parseText(Iterator& first, Iterator last, T& value) const
 {
     GrammarDepthRestorer_ const restorer;
+    ActiveParse_ const active(activeParses_);
     return qi::phrase_parse(first, last, *this, boost::spirit::ascii::space, value);
 }
 
@@ -453,12 +475,6 @@ template <typename T, typename Iterator>
 void ExpressionParser<T, Iterator>::addUserFunction(std::string const& name, UserFunction<5> const& f)
 {
     addTo_(userFunctions5_, name, f);
-}
-
-template <typename T, typename Iterator>
-bool ExpressionParser<T, Iterator>::isGrammarBuilt() const
-{
-    return grammarBuilt_;
 }
 
 template <typename T, typename Iterator>

@@ -37,6 +37,9 @@ public:
     ExpressionParser& operator=(ExpressionParser const& other);
     ~ExpressionParser();
 
+    // Defines the rules unless they are built, or a parse of this parser is in progress: a rule
+    // redefined under a running parse would free what that parse is reading. The rules then in
+    // place read the tables live, so the waiting rebuild changes no result.
     void initialise();
 
     // Refuses, with std::invalid_argument, a name that the formula language could never read
@@ -53,7 +56,10 @@ public:
     void addUserFunction(std::string const& name, UserFunction<4> const& f);
     void addUserFunction(std::string const& name, UserFunction<5> const& f);
 
-    bool isGrammarBuilt() const;
+    bool isGrammarBuilt() const
+    {
+        return grammarBuilt_;
+    }
 
     // Bumped by every operation that may add to a table or replace one (declareVariable,
     // addUserFunction, setVariable of a new name, assignment): whatever was derived from the
@@ -117,6 +123,9 @@ private:
 
     bool grammarBuilt_;
     std::uint64_t generation_;
+    // Parses of this parser under way on the stack, a formula's sub-function evaluating the same
+    // parser's formula again included.
+    mutable int activeParses_;
 
     Constant_ constants_;
     boost::spirit::qi::symbols<char, T> variables_;
