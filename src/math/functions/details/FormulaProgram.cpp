@@ -200,11 +200,11 @@ private:
             switch (kind)
             {
             case NodeKind::Add:
-                return constant(a + b);
+                return constant(AddInOrder(a, b));
             case NodeKind::Sub:
                 return constant(a - b);
             case NodeKind::Mul:
-                return constant(a * b);
+                return constant(MultiplyInOrder(a, b));
             case NodeKind::Div:
                 return constant(a / b);
             case NodeKind::Pow:

@@ -22,6 +22,30 @@ class ExpressionParser;
 
 namespace Details {
 
+// A sum or a product of two NaNs is one of them, and which one depends on the order in which
+// the machine instruction takes its operands; a compiler may swap the operands of what it
+// knows to be commutative. Reading the text keeps the left operand's NaN (its sign bit and
+// payload): so does every sum and product of a compiled formula.
+inline double AddInOrder(double left, double right)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    asm("addsd %1, %0" : "+x"(left) : "xm"(right));
+    return left;
+#else
+    return left + right;
+#endif
+}
+
+inline double MultiplyInOrder(double left, double right)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    asm("mulsd %1, %0" : "+x"(left) : "xm"(right));
+    return left;
+#else
+    return left * right;
+#endif
+}
+
 enum class FormulaOp : std::uint8_t
 {
     End,

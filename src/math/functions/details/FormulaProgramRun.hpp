@@ -40,7 +40,7 @@ __attribute__((always_inline)) inline double FormulaProgram::execute_(double* be
             break;
         case FormulaOp::PushAdd:
             *below++ = top;
-            top = *i->a + *i->b;
+            top = AddInOrder(*i->a, *i->b);
             break;
         case FormulaOp::PushSub:
             *below++ = top;
@@ -48,7 +48,7 @@ __attribute__((always_inline)) inline double FormulaProgram::execute_(double* be
             break;
         case FormulaOp::PushMul:
             *below++ = top;
-            top = *i->a * *i->b;
+            top = MultiplyInOrder(*i->a, *i->b);
             break;
         case FormulaOp::PushDiv:
             *below++ = top;
@@ -59,13 +59,13 @@ __attribute__((always_inline)) inline double FormulaProgram::execute_(double* be
             top = std::pow(*i->a, *i->b);
             break;
         case FormulaOp::Add:
-            top = top + *i->a;
+            top = AddInOrder(top, *i->a);
             break;
         case FormulaOp::Sub:
             top = top - *i->a;
             break;
         case FormulaOp::Mul:
-            top = top * *i->a;
+            top = MultiplyInOrder(top, *i->a);
             break;
         case FormulaOp::Div:
             top = top / *i->a;
@@ -78,7 +78,7 @@ __attribute__((always_inline)) inline double FormulaProgram::execute_(double* be
             // round this loop without a dispatch per term.
             for (;;)
             {
-                top = top + *i->a * *i->b;
+                top = AddInOrder(top, MultiplyInOrder(*i->a, *i->b));
                 if (i[1].op != FormulaOp::AddMul)
                 {
                     break;
@@ -87,22 +87,22 @@ __attribute__((always_inline)) inline double FormulaProgram::execute_(double* be
             }
             break;
         case FormulaOp::SubMul:
-            top = top - *i->a * *i->b;
+            top = top - MultiplyInOrder(*i->a, *i->b);
             break;
         case FormulaOp::AddDiv:
-            top = top + *i->a / *i->b;
+            top = AddInOrder(top, *i->a / *i->b);
             break;
         case FormulaOp::SubDiv:
             top = top - *i->a / *i->b;
             break;
         case FormulaOp::RevAdd:
-            top = *i->a + top;
+            top = AddInOrder(*i->a, top);
             break;
         case FormulaOp::RevSub:
             top = *i->a - top;
             break;
         case FormulaOp::RevMul:
-            top = *i->a * top;
+            top = MultiplyInOrder(*i->a, top);
             break;
         case FormulaOp::RevDiv:
             top = *i->a / top;
@@ -111,13 +111,15 @@ __attribute__((always_inline)) inline double FormulaProgram::execute_(double* be
             top = std::pow(*i->a, top);
             break;
         case FormulaOp::AddTop:
-            top = *--below + top;
+            --below;
+            top = AddInOrder(*below, top);
             break;
         case FormulaOp::SubTop:
             top = *--below - top;
             break;
         case FormulaOp::MulTop:
-            top = *--below * top;
+            --below;
+            top = MultiplyInOrder(*below, top);
             break;
         case FormulaOp::DivTop:
             top = *--below / top;
