@@ -162,11 +162,16 @@ T ExpressionEvaluator<T>::evaluateInFull_()
     {
         return program->run(c.grammarDepth);
     }
-    // A call may change the tables, and the next evaluation then drops this program: it is
-    // held until it returns.
+    // A call may change the tables, which makes this program stale: it is held until it
+    // returns, then dropped with its shares of the functions it calls.
     std::shared_ptr<Details::FormulaProgram const> const held(program_);
     DepthRestorer_ const restorer(c.grammarDepth);
-    return program->run(c.grammarDepth);
+    T const value(program->run(c.grammarDepth));
+    if (programGeneration_ != parser_.generation() && program_ == held)
+    {
+        program_.reset();
+    }
+    return value;
 }
 
 template <typename T>

@@ -4,6 +4,7 @@
 // afterwards.
 
 #include "math/functions/ABC.hpp"
+#include "math/functions/Analytical.hpp"
 #include "math/functions/ExpressionEvaluator.hpp"
 #include "tools/Exceptions.hpp"
 
@@ -515,24 +516,50 @@ TEST(FormulaCompiled, TablesChangedBetweenEvaluations)
     EXPECT_EQ(target.evaluate(), 7.0);
 }
 
-// A sub-function registers another function in the evaluator that calls it, then evaluates it:
-// the running program goes on to its end with the tables it began with.
-TEST(FormulaCompiled, RegistrationDuringAnEvaluationTakesEffectNextTime)
+// A sub-function adds to the tables of the evaluator calling it: reading the text would see the
+// addition in the rest of the text at once, the running program keeps reading what it was
+// made from, and the next evaluation sees it.
+TEST(FormulaCompiled, TablesChangedDuringAnEvaluationTakeEffectNextTime)
 {
     std::vector<std::string> log;
     Session run;
     run.log = &log;
-    Evaluator e("adder(1) + later(2)");
-    auto later = std::make_shared<Recorder<1>>("later", run, [](Session&, std::array<double, 1> const& a) { return a[0]; });
-    auto adder = std::make_shared<Recorder<1>>("adder", run, [&](Session&, std::array<double, 1> const& a) {
-        e.addFunctor("fresh", std::shared_ptr<ABC<1, 1, double>>(later));
-        return a[0];
-    });
-    e.addFunctor("adder", std::shared_ptr<ABC<1, 1, double>>(adder));
-    e.addFunctor("later", std::shared_ptr<ABC<1, 1, double>>(later));
-    EXPECT_EQ(e.evaluate(), 3.0);
-    EXPECT_EQ(e.evaluate(), 3.0);
-    EXPECT_EQ(log.size(), 4u);
+    for (bool reading : {true, false})
+    {
+        Evaluator e("declare(1) * x-y");
+        e.getParser().setVariable("x", 5.0);
+        e.getParser().setVariable("y", 3.0);
+        e.addFunctor("declare", std::shared_ptr<ABC<1, 1, double>>(std::make_shared<Recorder<1>>(
+                                    "declare", run, [&e](Session&, std::array<double, 1> const& a) {
+                                        e.getParser().setVariable("x-y", 10.0);
+                                        return a[0];
+                                    })));
+        if (!reading)
+        {
+            // The program is made before the name x-y exists: x - y.
+            e.getParser().setVariable("x", 5.0);
+            EXPECT_EQ(e.evaluate(), 2.0);
+            EXPECT_EQ(e.evaluate(), 10.0);
+        }
+        else
+        {
+            EXPECT_EQ(e.evaluateByReading(), 10.0);
+        }
+    }
+    // The functions that the running program calls stay alive, even when a call drops the
+    // evaluator's last other share of them.
+    Evaluator f("first(1) + second(2)");
+    auto second = std::make_shared<Recorder<1>>("second", run, [](Session&, std::array<double, 1> const& a) { return a[0]; });
+    std::weak_ptr<Recorder<1>> watch(second);
+    f.addFunctor("second", std::shared_ptr<ABC<1, 1, double>>(second));
+    second.reset();
+    f.addFunctor("first", std::shared_ptr<ABC<1, 1, double>>(std::make_shared<Recorder<1>>(
+                              "first", run, [&f](Session&, std::array<double, 1> const& a) {
+                                  f.getParser() = Evaluator("0").getParser();
+                                  return a[0];
+                              })));
+    EXPECT_EQ(f.evaluate(), 3.0);
+    EXPECT_TRUE(watch.expired());
 }
 
 // Both nesting limits with the depth that surrounding evaluations have used already: a formula
@@ -633,6 +660,38 @@ TEST(FormulaCompiled, DeepAndLongFormulas)
     {
         Same(f);
     }
+}
+
+// An analytical function writes its inputs where its formulas read them, found once per
+// generation of its tables; copies write into their own tables.
+TEST(FormulaCompiled, AnalyticalInputSlots)
+{
+    using Tarn::Math::Functions::Analytical;
+    // Two inputs of one name: the last one wins.
+    Analytical<2, 1, double> twice("x * 10", {"x", "x"});
+    EXPECT_EQ(twice.eval(Eigen::Vector2d(1.0, 2.0)), 20.0);
+
+    Analytical<1, 1, double> source("x * 2 + k(x)", "x");
+    std::vector<std::string> log;
+    Session run;
+    run.log = &log;
+    auto k1 = std::make_shared<Recorder<1>>("k", run, [](Session&, std::array<double, 1> const& a) { return a[0] / 4.0; });
+    source.addFunctor("k", std::shared_ptr<ABC<1, 1, double>>(k1));
+    EXPECT_EQ(source.eval(1.0), 2.25);
+    Analytical<1, 1, double> copy(source);
+    EXPECT_EQ(copy.eval(4.0), 9.0);
+    EXPECT_EQ(source.eval(2.0), 4.5);
+    EXPECT_EQ(copy.eval(8.0), 18.0);
+    Analytical<1, 1, double> assigned;
+    assigned = copy;
+    EXPECT_EQ(assigned.eval(0.5), 1.125);
+    EXPECT_EQ(copy.eval(8.0), 18.0);
+    // A registration after the first evaluation changes the tables: the slots are found again.
+    Analytical<1, 1, double> late("y + later(y)", "y");
+    EXPECT_THROW(late.eval(1.0), Tarn::Tools::Exceptions::TarnException);
+    late.addFunctor("later", std::shared_ptr<ABC<1, 1, double>>(k1));
+    EXPECT_EQ(late.eval(4.0), 5.0);
+    EXPECT_EQ(late.eval(8.0), 10.0);
 }
 
 } // namespace
