@@ -89,7 +89,8 @@ ExpressionEvaluator<double> Make(const std::string& formula)
     return evaluator;
 }
 
-void Engine(benchmark::State& state, const Case& c)
+// Compiled (the engine's evaluate) or read, the variables written through their slots.
+void Engine(benchmark::State& state, const Case& c, bool read)
 {
     auto evaluator = Make(c.formula);
     double* const x = evaluator.getParser().variableSlot("x");
@@ -100,9 +101,9 @@ void Engine(benchmark::State& state, const Case& c)
         benchmark::DoNotOptimize(vx);
         *x = vx;
         *y = Y;
-        benchmark::DoNotOptimize(evaluator.evaluate());
+        benchmark::DoNotOptimize(read ? evaluator.evaluateByReading() : evaluator.evaluate());
     }
-    if (!evaluator.runsCompiled())
+    if (!read && !evaluator.runsCompiled())
     {
         state.SkipWithError("not compiled");
     }
@@ -119,21 +120,6 @@ void EngineByName(benchmark::State& state, const Case& c)
         parser.setVariable("x", vx);
         parser.setVariable("y", Y);
         benchmark::DoNotOptimize(evaluator.evaluate());
-    }
-}
-
-void Reading(benchmark::State& state, const Case& c)
-{
-    auto evaluator = Make(c.formula);
-    double* const x = evaluator.getParser().variableSlot("x");
-    double* const y = evaluator.getParser().variableSlot("y");
-    double vx = X;
-    for (auto _ : state)
-    {
-        benchmark::DoNotOptimize(vx);
-        *x = vx;
-        *y = Y;
-        benchmark::DoNotOptimize(evaluator.evaluateByReading());
     }
 }
 
@@ -197,9 +183,9 @@ int main(int argc, char** argv)
     static const std::vector<Case> cases = Cases();
     for (const Case& c : cases)
     {
-        benchmark::RegisterBenchmark(("Engine/" + c.name).c_str(), Engine, c);
+        benchmark::RegisterBenchmark(("Engine/" + c.name).c_str(), Engine, c, false);
         benchmark::RegisterBenchmark(("EngineByName/" + c.name).c_str(), EngineByName, c);
-        benchmark::RegisterBenchmark(("Reading/" + c.name).c_str(), Reading, c);
+        benchmark::RegisterBenchmark(("Reading/" + c.name).c_str(), Engine, c, true);
 #ifdef TARN_BENCH_MUPARSER
         benchmark::RegisterBenchmark(("MuParser/" + c.name).c_str(), MuParser, c, true);
         benchmark::RegisterBenchmark(("MuParserNoOpt/" + c.name).c_str(), MuParser, c, false);

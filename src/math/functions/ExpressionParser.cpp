@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <tuple>
 
 namespace Tarn {
 namespace Math {
@@ -565,33 +566,11 @@ bool ExpressionParser<T, Iterator>::readBinaryName(Iterator& first, Iterator las
 }
 
 template <typename T, typename Iterator>
-bool ExpressionParser<T, Iterator>::readUserName(Iterator& first, Iterator last, UserFunction<1>& f) const
+template <std::size_t K>
+bool ExpressionParser<T, Iterator>::readUserName(Iterator& first, Iterator last, UserFunction<K>& f) const
 {
-    return ReadName(userFunctions1_, qi::tst_pass_through(), first, last, f);
-}
-
-template <typename T, typename Iterator>
-bool ExpressionParser<T, Iterator>::readUserName(Iterator& first, Iterator last, UserFunction<2>& f) const
-{
-    return ReadName(userFunctions2_, qi::tst_pass_through(), first, last, f);
-}
-
-template <typename T, typename Iterator>
-bool ExpressionParser<T, Iterator>::readUserName(Iterator& first, Iterator last, UserFunction<3>& f) const
-{
-    return ReadName(userFunctions3_, qi::tst_pass_through(), first, last, f);
-}
-
-template <typename T, typename Iterator>
-bool ExpressionParser<T, Iterator>::readUserName(Iterator& first, Iterator last, UserFunction<4>& f) const
-{
-    return ReadName(userFunctions4_, qi::tst_pass_through(), first, last, f);
-}
-
-template <typename T, typename Iterator>
-bool ExpressionParser<T, Iterator>::readUserName(Iterator& first, Iterator last, UserFunction<5>& f) const
-{
-    return ReadName(userFunctions5_, qi::tst_pass_through(), first, last, f);
+    auto const tables(std::tie(userFunctions1_, userFunctions2_, userFunctions3_, userFunctions4_, userFunctions5_));
+    return ReadName(std::get<K - 1>(tables), qi::tst_pass_through(), first, last, f);
 }
 
 template <typename T, typename Iterator>
@@ -607,6 +586,15 @@ T* ExpressionParser<T, Iterator>::readVariable(Iterator& first, Iterator last) c
 }
 
 template class ExpressionParser<double, std::string::const_iterator>;
+#define TARN_READ_USER_NAME(K)                                                                                  \
+    template bool ExpressionParser<double, std::string::const_iterator>::readUserName<K>(                      \
+        std::string::const_iterator&, std::string::const_iterator, UserFunction<K>&) const;
+TARN_READ_USER_NAME(1)
+TARN_READ_USER_NAME(2)
+TARN_READ_USER_NAME(3)
+TARN_READ_USER_NAME(4)
+TARN_READ_USER_NAME(5)
+#undef TARN_READ_USER_NAME
 
 } // namespace Functions
 } // namespace Math

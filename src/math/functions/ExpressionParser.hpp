@@ -80,11 +80,9 @@ public:
     bool readNumber(Iterator& first, Iterator last, T& value) const;
     bool readUnaryName(Iterator& first, Iterator last, T (*&f)(T)) const;
     bool readBinaryName(Iterator& first, Iterator last, T (*&f)(T, T)) const;
-    bool readUserName(Iterator& first, Iterator last, UserFunction<1>& f) const;
-    bool readUserName(Iterator& first, Iterator last, UserFunction<2>& f) const;
-    bool readUserName(Iterator& first, Iterator last, UserFunction<3>& f) const;
-    bool readUserName(Iterator& first, Iterator last, UserFunction<4>& f) const;
-    bool readUserName(Iterator& first, Iterator last, UserFunction<5>& f) const;
+    // A name of the table for K arguments, K = 1 to 5.
+    template <std::size_t K>
+    bool readUserName(Iterator& first, Iterator last, UserFunction<K>& f) const;
     bool readConstant(Iterator& first, Iterator last, T& value) const;
     // The storage of the variable read, or nullptr.
     T* readVariable(Iterator& first, Iterator last) const;

@@ -260,11 +260,14 @@ private:
         return literal(i, ')');
     }
 
-    bool expression(Iterator& pos, Index& out)
+    // operand, then repetitions of one of two operators and an operand: expression over terms
+    // with "+" and "-", term over factors with "*" and "/".
+    bool chain(Iterator& pos, Index& out, bool (CompileParse_::*operand)(Iterator&, Index&), char first,
+               NodeKind firstKind, char second, NodeKind secondKind)
     {
         Iterator i(pos);
         Index value;
-        if (!term(i, value))
+        if (!(this->*operand)(i, value))
         {
             return false;
         }
@@ -273,17 +276,17 @@ private:
             Index right;
             Mark_ const m(mark());
             Iterator j(i);
-            if (literal(j, '+') && term(j, right))
+            if (literal(j, first) && (this->*operand)(j, right))
             {
-                value = operation(NodeKind::Add, value, right);
+                value = operation(firstKind, value, right);
                 i = j;
                 continue;
             }
             drop(m);
             j = i;
-            if (!stopped_ && literal(j, '-') && term(j, right))
+            if (!stopped_ && literal(j, second) && (this->*operand)(j, right))
             {
-                value = operation(NodeKind::Sub, value, right);
+                value = operation(secondKind, value, right);
                 i = j;
                 continue;
             }
@@ -299,43 +302,14 @@ private:
         return true;
     }
 
+    bool expression(Iterator& pos, Index& out)
+    {
+        return chain(pos, out, &CompileParse_::term, '+', NodeKind::Add, '-', NodeKind::Sub);
+    }
+
     bool term(Iterator& pos, Index& out)
     {
-        Iterator i(pos);
-        Index value;
-        if (!factor(i, value))
-        {
-            return false;
-        }
-        for (;;)
-        {
-            Index right;
-            Mark_ const m(mark());
-            Iterator j(i);
-            if (literal(j, '*') && factor(j, right))
-            {
-                value = operation(NodeKind::Mul, value, right);
-                i = j;
-                continue;
-            }
-            drop(m);
-            j = i;
-            if (!stopped_ && literal(j, '/') && factor(j, right))
-            {
-                value = operation(NodeKind::Div, value, right);
-                i = j;
-                continue;
-            }
-            drop(m);
-            break;
-        }
-        if (stopped_)
-        {
-            return false;
-        }
-        pos = i;
-        out = value;
-        return true;
+        return chain(pos, out, &CompileParse_::factor, '*', NodeKind::Mul, '/', NodeKind::Div);
     }
 
     bool factor(Iterator& pos, Index& out)
