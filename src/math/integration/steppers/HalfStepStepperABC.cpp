@@ -1,0 +1,93 @@
+#include "math/integration/steppers/HalfStepStepperABC.hpp"
+
+#include "math/integration/steppers/details/StageArithmetic.hpp"
+
+namespace Tarn {
+namespace Math {
+namespace Integration {
+namespace ODE {
+namespace Steppers {
+
+HalfStepStepperABC::HalfStepStepperABC(IntegrableABC& system, std::size_t order) :
+    FirstOrderStepperABC(system),
+    order_(order),
+    yNew_(),
+    dyNew_(),
+    estimator_(),
+    pullState_(true)
+{
+}
+
+HalfStepStepperABC::HalfStepStepperABC(std::size_t order) :
+    FirstOrderStepperABC(),
+    order_(order),
+    yNew_(),
+    dyNew_(),
+    estimator_(),
+    pullState_(true)
+{
+}
+
+HalfStepStepperABC::~HalfStepStepperABC() = default;
+
+void HalfStepStepperABC::setup(double t0)
+{
+    FirstOrderStepperABC::setup(t0);
+    IntegrableABC& system(integrable_());
+    std::size_t const nState(system.getNState());
+    std::size_t const nDeriv(system.getNStateDerivative());
+    sizeSlopes_(static_cast<Eigen::Index>(nDeriv));
+    yNew_ = State(static_cast<Eigen::Index>(nState));
+    dyNew_.resize(static_cast<Eigen::Index>(nDeriv));
+    estimator_.setStepper(this, nState, nDeriv, order_);
+    pullState_ = true;
+    completeSetup_();
+}
+
+void HalfStepStepperABC::advance(double dt, bool pull)
+{
+    requireSetUp_();
+    IntegrableABC& system(integrable_());
+    if (pull)
+    {
+        system.provideState(time, y);
+        system.computeStateDerivative(time, y, dy);
+    }
+    doStep(time, dt, y, dy, yNew_, dyNew_);
+    Details::Assign(y, yNew_);
+    dy = dyNew_;
+    time += dt;
+    system.updateState(time, y);
+    system.updateStateDerivative(time, dy);
+}
+
+bool HalfStepStepperABC::tryStep(double& dt, bool pull)
+{
+    requireSetUp_();
+    IntegrableABC& system(integrable_());
+    if (pull && pullState_)
+    {
+        // A try repeated after a rejection starts from the state already pulled.
+        system.provideState(time, y);
+        system.computeStateDerivative(time, y, dy);
+        pullState_ = false;
+    }
+    double const h(dt);
+    if (!estimator_.estimate(time, dt, y, dy, yNew_, dyNew_, rTol))
+    {
+        return false;
+    }
+    Details::Assign(y, yNew_);
+    dy = dyNew_;
+    time += h;
+    system.updateState(time, y);
+    system.updateStateDerivative(time, dy);
+    pullState_ = true;
+    return true;
+}
+
+} // namespace Steppers
+} // namespace ODE
+} // namespace Integration
+} // namespace Math
+} // namespace Tarn

@@ -1,0 +1,93 @@
+#include "math/integration/steppers/details/StageArithmetic.hpp"
+
+#include "geometry/RotatorTypeEnum.hpp"
+
+#include <stdexcept>
+#include <string>
+
+namespace Tarn {
+namespace Math {
+namespace Integration {
+namespace ODE {
+namespace Steppers {
+namespace Details {
+
+namespace {
+
+bool SameSegment_(Math::Details::Indexer const& a, Math::Details::Indexer const& b)
+{
+    return a.stateIndex == b.stateIndex && a.stateSize == b.stateSize && a.derivativeIndex == b.derivativeIndex &&
+           a.derivativeSize == b.derivativeSize && a.isLinear == b.isLinear && a.type == b.type;
+}
+
+} // namespace
+
+bool SameLayout(StateIndexer const& a, StateIndexer const& b)
+{
+    if (&a == &b)
+    {
+        return true;
+    }
+    if (a.nState != b.nState || a.needsReset != b.needsReset || a.indexers.size() != b.indexers.size() ||
+        a.rotators != b.rotators || a.indexMaps != b.indexMaps)
+    {
+        return false;
+    }
+    auto other(b.indexers.begin());
+    for (auto const& [k, segment] : a.indexers)
+    {
+        if (k != other->first || !SameSegment_(segment, other->second))
+        {
+            return false;
+        }
+        ++other;
+    }
+    return true;
+}
+
+void Assign(State& to, State const& from)
+{
+    if (&to == &from)
+    {
+        return;
+    }
+    static_cast<Eigen::VectorXd&>(to) = static_cast<Eigen::VectorXd const&>(from);
+    if (!SameLayout(to.indexer, from.indexer))
+    {
+        to.indexer = from.indexer;
+    }
+}
+
+void AddIncrement(State const& y, Eigen::VectorXd const& d, State& out)
+{
+    // The result takes the layout as y holds it, before y's own rebuild, as the operator does.
+    Assign(out, y);
+    if (y.indexer.needsReset)
+    {
+        y.indexer.resetIndices_();
+    }
+    for (auto const& [k, segment] : y.indexer.indexers)
+    {
+        std::int64_t const j(segment.derivativeIndex);
+        if (k + segment.stateSize > y.size() || j + segment.derivativeSize > d.size())
+        {
+            throw std::invalid_argument("State arithmetic: the segment at state index " + std::to_string(k) +
+                                        " lies outside the state or its derivative");
+        }
+        if (segment.type == Geometry::RotatorTypeEnum::QUATERNION)
+        {
+            Math::Details::QuaternionPlusRotVec(y.segment(k, 4), d.segment(j, 3), out.segment(k, 4));
+        }
+        else
+        {
+            out.segment(k, segment.stateSize) += d.segment(j, segment.stateSize);
+        }
+    }
+}
+
+} // namespace Details
+} // namespace Steppers
+} // namespace ODE
+} // namespace Integration
+} // namespace Math
+} // namespace Tarn
