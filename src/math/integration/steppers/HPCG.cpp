@@ -123,6 +123,12 @@ void HPCG::doStep(double /*t*/, double dt, State const& yIn, StateDerivative con
     system.computeStateDerivative(time + h, yOut, dyOut);
 }
 
+bool HPCG::hasRotations_() const
+{
+    return std::any_of(stateIndexer.indexers.begin(), stateIndexer.indexers.end(),
+                       [](auto const& entry) { return !entry.second.isLinear; });
+}
+
 double HPCG::pcError_() const
 {
     Eigen::VectorXd error(pcDifference_);
@@ -226,6 +232,15 @@ void HPCG::decreaseStep_(double& dt, double /*err*/)
 {
     if (nPastSteps_ <= 3)
     {
+        return;
+    }
+    if (hasRotations_())
+    {
+        // Weighted sums of attitudes are no attitude between them: the history of a state
+        // holding rotations is started again at the halved step instead.
+        dt = 0.5 * dt;
+        nPastSteps_ = 0;
+        hasPcDifference_ = false;
         return;
     }
     IntegrableABC& system(integrable_());

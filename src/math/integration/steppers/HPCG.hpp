@@ -76,6 +76,7 @@ private:
     // The largest component of the predictor-corrector difference, equal rotations counting as
     // none.
     double pcError_() const;
+    bool hasRotations_() const;
 
     std::size_t nPastSteps_;
     Details::HistoryRing<State> stateHistory_;
