@@ -15,6 +15,8 @@ namespace ODE {
 namespace Steppers {
 
 using Details::AddIncrement;
+using Details::PrepareSum;
+using Details::Stage;
 using Details::Plain;
 using Geometry::RotatorTypeEnum;
 
@@ -102,25 +104,19 @@ void Dopri5::doStep(double t, double dt, State const& yIn, StateDerivative const
 {
     IntegrableABC& system(integrable_());
     double const h(dt);
+    bool const plain(PrepareSum(yIn, dyIn.size(), yOut));
     Eigen::VectorXd const& k1(Plain(dyIn));
-    increment_.noalias() = k1 * (a21 * h);
-    AddIncrement(yIn, increment_, yOut);
+    Stage(yIn, k1 * (a21 * h), plain, increment_, yOut);
     system.computeStateDerivative(t + h * c2, yOut, k2_);
-    increment_.noalias() = (k1 * a31 + Plain(k2_) * a32) * h;
-    AddIncrement(yIn, increment_, yOut);
+    Stage(yIn, (k1 * a31 + Plain(k2_) * a32) * h, plain, increment_, yOut);
     system.computeStateDerivative(t + h * c3, yOut, k3_);
-    increment_.noalias() = ((k1 * a41 + Plain(k2_) * a42) + Plain(k3_) * a43) * h;
-    AddIncrement(yIn, increment_, yOut);
+    Stage(yIn, ((k1 * a41 + Plain(k2_) * a42) + Plain(k3_) * a43) * h, plain, increment_, yOut);
     system.computeStateDerivative(t + h * c4, yOut, k4_);
-    increment_.noalias() = (((k1 * a51 + Plain(k2_) * a52) + Plain(k3_) * a53) + Plain(k4_) * a54) * h;
-    AddIncrement(yIn, increment_, yOut);
+    Stage(yIn, (((k1 * a51 + Plain(k2_) * a52) + Plain(k3_) * a53) + Plain(k4_) * a54) * h, plain, increment_, yOut);
     system.computeStateDerivative(t + h * c5, yOut, k5_);
-    increment_.noalias() =
-        ((((k1 * a61 + Plain(k2_) * a62) + Plain(k3_) * a63) + Plain(k4_) * a64) + Plain(k5_) * a65) * h;
-    AddIncrement(yIn, increment_, yOut);
+    Stage(yIn, ((((k1 * a61 + Plain(k2_) * a62) + Plain(k3_) * a63) + Plain(k4_) * a64) + Plain(k5_) * a65) * h, plain, increment_, yOut);
     system.computeStateDerivative(t + h, yOut, k6_);
-    increment_.noalias() = ((((k1 * b1 + Plain(k3_) * b3) + Plain(k4_) * b4) + Plain(k5_) * b5) + Plain(k6_) * b6) * h;
-    AddIncrement(yIn, increment_, yOut);
+    Stage(yIn, ((((k1 * b1 + Plain(k3_) * b3) + Plain(k4_) * b4) + Plain(k5_) * b5) + Plain(k6_) * b6) * h, plain, increment_, yOut);
     system.computeStateDerivative(t + h, yOut, dyOut);
 }
 

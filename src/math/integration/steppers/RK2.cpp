@@ -8,7 +8,8 @@ namespace Integration {
 namespace ODE {
 namespace Steppers {
 
-using Details::AddIncrement;
+using Details::PrepareSum;
+using Details::Stage;
 using Details::Plain;
 
 RK2::RK2(IntegrableABC& system) :
@@ -38,11 +39,10 @@ void RK2::doStep(double t, double dt, State const& yIn, StateDerivative const& d
 {
     IntegrableABC& system(integrable_());
     double const h(dt);
-    increment_.noalias() = Plain(dyIn) * (h * 0.5);
-    AddIncrement(yIn, increment_, yOut);
+    bool const plain(PrepareSum(yIn, dyIn.size(), yOut));
+    Stage(yIn, Plain(dyIn) * (h * 0.5), plain, increment_, yOut);
     system.computeStateDerivative(t + h * 0.5, yOut, k2_);
-    increment_.noalias() = Plain(k2_) * h;
-    AddIncrement(yIn, increment_, yOut);
+    Stage(yIn, Plain(k2_) * h, plain, increment_, yOut);
     system.computeStateDerivative(t + h, yOut, dyOut);
 }
 

@@ -8,7 +8,8 @@ namespace Integration {
 namespace ODE {
 namespace Steppers {
 
-using Details::AddIncrement;
+using Details::PrepareSum;
+using Details::Stage;
 using Details::Plain;
 
 RK4::RK4(IntegrableABC& system) :
@@ -46,17 +47,14 @@ void RK4::doStep(double t, double dt, State const& yIn, StateDerivative const& d
 {
     IntegrableABC& system(integrable_());
     double const h(dt);
-    increment_.noalias() = Plain(dyIn) * (h * 0.5);
-    AddIncrement(yIn, increment_, yOut);
+    bool const plain(PrepareSum(yIn, dyIn.size(), yOut));
+    Stage(yIn, Plain(dyIn) * (h * 0.5), plain, increment_, yOut);
     system.computeStateDerivative(t + h * 0.5, yOut, k2_);
-    increment_.noalias() = Plain(k2_) * (h * 0.5);
-    AddIncrement(yIn, increment_, yOut);
+    Stage(yIn, Plain(k2_) * (h * 0.5), plain, increment_, yOut);
     system.computeStateDerivative(t + h * 0.5, yOut, k3_);
-    increment_.noalias() = Plain(k3_) * h;
-    AddIncrement(yIn, increment_, yOut);
+    Stage(yIn, Plain(k3_) * h, plain, increment_, yOut);
     system.computeStateDerivative(t + h, yOut, k4_);
-    increment_.noalias() = (((Plain(dyIn) + 2.0 * Plain(k2_)) + 2.0 * Plain(k3_)) + Plain(k4_)) * (h / 6.0);
-    AddIncrement(yIn, increment_, yOut);
+    Stage(yIn, (((Plain(dyIn) + 2.0 * Plain(k2_)) + 2.0 * Plain(k3_)) + Plain(k4_)) * (h / 6.0), plain, increment_, yOut);
     system.computeStateDerivative(t + h, yOut, dyOut);
 }
 

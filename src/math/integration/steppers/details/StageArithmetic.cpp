@@ -58,22 +58,32 @@ void Assign(State& to, State const& from)
     }
 }
 
-void AddIncrement(State const& y, Eigen::VectorXd const& d, State& out)
+bool PrepareSum(State const& y, Eigen::Index nDeriv, State& out)
 {
-    // The result takes the layout as y holds it, before y's own rebuild, as the operator does.
     Assign(out, y);
     if (y.indexer.needsReset)
     {
         y.indexer.resetIndices_();
     }
+    bool plain(nDeriv == y.size());
     for (auto const& [k, segment] : y.indexer.indexers)
     {
-        std::int64_t const j(segment.derivativeIndex);
-        if (k + segment.stateSize > y.size() || j + segment.derivativeSize > d.size())
+        if (k + segment.stateSize > y.size() || segment.derivativeIndex + segment.derivativeSize > nDeriv)
         {
             throw std::invalid_argument("State arithmetic: the segment at state index " + std::to_string(k) +
                                         " lies outside the state or its derivative");
         }
+        plain = plain && segment.type != Geometry::RotatorTypeEnum::QUATERNION;
+    }
+    return plain;
+}
+
+void ApplyIncrement(State const& y, Eigen::VectorXd const& d, State& out)
+{
+    Plain(out) = Plain(y);
+    for (auto const& [k, segment] : y.indexer.indexers)
+    {
+        std::int64_t const j(segment.derivativeIndex);
         if (segment.type == Geometry::RotatorTypeEnum::QUATERNION)
         {
             Math::Details::QuaternionPlusRotVec(y.segment(k, 4), d.segment(j, 3), out.segment(k, 4));
@@ -83,6 +93,12 @@ void AddIncrement(State const& y, Eigen::VectorXd const& d, State& out)
             out.segment(k, segment.stateSize) += d.segment(j, segment.stateSize);
         }
     }
+}
+
+void AddIncrement(State const& y, Eigen::VectorXd const& d, State& out)
+{
+    PrepareSum(y, d.size(), out);
+    ApplyIncrement(y, d, out);
 }
 
 } // namespace Details

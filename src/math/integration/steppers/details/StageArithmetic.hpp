@@ -23,15 +23,49 @@ bool SameLayout(StateIndexer const& a, StateIndexer const& b);
 // to = from, values and layout.
 void Assign(State& to, State const& from);
 
-// out = y + d: every quaternion segment turned on the left by its increment, every other
-// segment added to. out must not be y.
+// Gives out the layout of y (copied only when it differs) and its size, before y's own layout
+// is rebuilt, as the operator form does. True when y + d, for a derivative of nDeriv
+// components, is the plain sum of the two vectors: no quaternion segment, equal sizes.
+bool PrepareSum(State const& y, Eigen::Index nDeriv, State& out);
+
+// out = y + d for an out prepared by PrepareSum: every quaternion segment turned on the left by
+// its increment, every other segment added to.
+void ApplyIncrement(State const& y, Eigen::VectorXd const& d, State& out);
+
+// out = y + d. out must not be y.
 void AddIncrement(State const& y, Eigen::VectorXd const& d, State& out);
+
+inline Eigen::VectorXd const& Plain(State const& s)
+{
+    return s;
+}
+
+inline Eigen::VectorXd& Plain(State& s)
+{
+    return s;
+}
 
 // The plain view of a derivative, so that sums and scalings stay Eigen expressions evaluated
 // into the destination instead of StateDerivative temporaries.
 inline Eigen::VectorXd const& Plain(StateDerivative const& d)
 {
     return d;
+}
+
+// One stage y + d of a method whose output has been prepared by PrepareSum: a plain sum is
+// evaluated straight into out, a sum with rotations through the scratch increment.
+template <typename Increment>
+void Stage(State const& y, Increment const& d, bool plain, Eigen::VectorXd& scratch, State& out)
+{
+    if (plain)
+    {
+        Plain(out).noalias() = Plain(y) + d;
+    }
+    else
+    {
+        scratch.noalias() = d;
+        ApplyIncrement(y, scratch, out);
+    }
 }
 
 } // namespace Details
