@@ -126,15 +126,10 @@ void Dopri5::advance(double dt, bool pull)
     IntegrableABC& system(integrable_());
     if (pull)
     {
-        system.provideState(time, y);
-        system.computeStateDerivative(time, y, dy);
+        Details::Pull(system, time, y, dy);
     }
     doStep(time, dt, y, dy, yNew_, dyNew_);
-    Details::Assign(y, yNew_);
-    dy = dyNew_;
-    time += dt;
-    system.updateState(time, y);
-    system.updateStateDerivative(time, dy);
+    Details::Commit(system, time, dt, yNew_, dyNew_, y, dy);
 }
 
 bool Dopri5::tryStep(double& dt, bool pull)
@@ -144,8 +139,7 @@ bool Dopri5::tryStep(double& dt, bool pull)
     if (pull && pullState_)
     {
         // A try repeated after a rejection starts from the state already pulled.
-        system.provideState(time, y);
-        system.computeStateDerivative(time, y, dy);
+        Details::Pull(system, time, y, dy);
         pullState_ = false;
     }
     doStep(time, dt, y, dy, yNew_, dyNew_);
@@ -161,11 +155,7 @@ bool Dopri5::tryStep(double& dt, bool pull)
         decreaseStep_(dt, err);
         return false;
     }
-    Details::Assign(y, yNew_);
-    dy = dyNew_;
-    time += dt;
-    system.updateState(time, y);
-    system.updateStateDerivative(time, dy);
+    Details::Commit(system, time, dt, yNew_, dyNew_, y, dy);
     increaseStep_(dt, err);
     pullState_ = true;
     return true;

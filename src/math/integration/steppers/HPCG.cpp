@@ -1,6 +1,7 @@
 #include "math/integration/steppers/HPCG.hpp"
 
 #include "geometry/RotatorTypeEnum.hpp"
+#include "math/integration/steppers/details/StageArithmetic.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -153,8 +154,7 @@ void HPCG::advance(double dt, bool pull)
     advancePull_ = pull;
     if (pull)
     {
-        system.provideState(time, y);
-        system.computeStateDerivative(time, y, dy);
+        Details::Pull(system, time, y, dy);
     }
     matchHistorySpacing_(dt);
     stateHistory_.back(0) = y;
@@ -166,11 +166,7 @@ void HPCG::advance(double dt, bool pull)
     {
         ++nPastSteps_;
     }
-    y = yNew_;
-    dy = dyNew_;
-    time += dt;
-    system.updateState(time, y);
-    system.updateStateDerivative(time, dy);
+    Details::Commit(system, time, dt, yNew_, dyNew_, y, dy);
 }
 
 bool HPCG::tryStep(double& dt, bool pull)
@@ -180,8 +176,7 @@ bool HPCG::tryStep(double& dt, bool pull)
     if (pull && pullState_)
     {
         // A try repeated after a rejection starts from the state already pulled.
-        system.provideState(time, y);
-        system.computeStateDerivative(time, y, dy);
+        Details::Pull(system, time, y, dy);
         pullState_ = false;
     }
     matchHistorySpacing_(dt);
@@ -210,11 +205,7 @@ bool HPCG::tryStep(double& dt, bool pull)
             ++nPastSteps_;
         }
     }
-    y = yNew_;
-    dy = dyNew_;
-    time += dt;
-    system.updateState(time, y);
-    system.updateStateDerivative(time, dy);
+    Details::Commit(system, time, dt, yNew_, dyNew_, y, dy);
     pullState_ = true;
     if (0.2 * rTol > err)
     {

@@ -50,15 +50,10 @@ void HalfStepStepperABC::advance(double dt, bool pull)
     IntegrableABC& system(integrable_());
     if (pull)
     {
-        system.provideState(time, y);
-        system.computeStateDerivative(time, y, dy);
+        Details::Pull(system, time, y, dy);
     }
     doStep(time, dt, y, dy, yNew_, dyNew_);
-    Details::Assign(y, yNew_);
-    dy = dyNew_;
-    time += dt;
-    system.updateState(time, y);
-    system.updateStateDerivative(time, dy);
+    Details::Commit(system, time, dt, yNew_, dyNew_, y, dy);
 }
 
 bool HalfStepStepperABC::tryStep(double& dt, bool pull)
@@ -68,8 +63,7 @@ bool HalfStepStepperABC::tryStep(double& dt, bool pull)
     if (pull && pullState_)
     {
         // A try repeated after a rejection starts from the state already pulled.
-        system.provideState(time, y);
-        system.computeStateDerivative(time, y, dy);
+        Details::Pull(system, time, y, dy);
         pullState_ = false;
     }
     double const h(dt);
@@ -77,11 +71,7 @@ bool HalfStepStepperABC::tryStep(double& dt, bool pull)
     {
         return false;
     }
-    Details::Assign(y, yNew_);
-    dy = dyNew_;
-    time += h;
-    system.updateState(time, y);
-    system.updateStateDerivative(time, dy);
+    Details::Commit(system, time, h, yNew_, dyNew_, y, dy);
     pullState_ = true;
     return true;
 }

@@ -58,6 +58,22 @@ void Assign(State& to, State const& from)
     }
 }
 
+void Pull(IntegrableABC& system, double t, State& y, StateDerivative& dy)
+{
+    system.provideState(t, y);
+    system.computeStateDerivative(t, y, dy);
+}
+
+void Commit(IntegrableABC& system, double& time, double dt, State const& yNew, StateDerivative const& dyNew, State& y,
+            StateDerivative& dy)
+{
+    Assign(y, yNew);
+    dy = dyNew;
+    time += dt;
+    system.updateState(time, y);
+    system.updateStateDerivative(time, dy);
+}
+
 bool PrepareSum(State const& y, Eigen::Index nDeriv, State& out)
 {
     Assign(out, y);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "math/integration/Integrable.hpp"
 #include "math/integration/State.hpp"
 
 #include <Eigen/Core>
@@ -22,6 +23,14 @@ bool SameLayout(StateIndexer const& a, StateIndexer const& b);
 
 // to = from, values and layout.
 void Assign(State& to, State const& from);
+
+// The pull: y takes the system's current state and dy the derivative there.
+void Pull(IntegrableABC& system, double t, State& y, StateDerivative& dy);
+
+// An accepted step: y and dy take the new state and derivative, the time moves on by dt and
+// the system is told the new state, then the new derivative.
+void Commit(IntegrableABC& system, double& time, double dt, State const& yNew, StateDerivative const& dyNew, State& y,
+            StateDerivative& dy);
 
 // Gives out the layout of y (copied only when it differs) and its size, before y's own layout
 // is rebuilt, as the operator form does. True when y + d, for a derivative of nDeriv
