@@ -65,13 +65,15 @@ double StateFactor_(double a)
 
 Dopri5::Dopri5(IntegrableABC& system) :
     FirstOrderStepperABC(system),
-    pullState_(true)
+    pullState_(true),
+    plainLayout_(false)
 {
 }
 
 Dopri5::Dopri5() :
     FirstOrderStepperABC(),
-    pullState_(true)
+    pullState_(true),
+    plainLayout_(false)
 {
 }
 
@@ -93,6 +95,7 @@ void Dopri5::setup(double t0)
     }
     increment_.resize(m);
     difference_.resize(n);
+    plainLayout_ = PrepareSum(y, m, yNew_);
     pullState_ = true;
     completeSetup_();
 }
@@ -104,7 +107,8 @@ void Dopri5::doStep(double t, double dt, State const& yIn, StateDerivative const
 {
     IntegrableABC& system(integrable_());
     double const h(dt);
-    bool const plain(PrepareSum(yIn, dyIn.size(), yOut));
+    // The own buffers of advance and tryStep hold the layout of set-up, known already.
+    bool const plain(&yIn == &y && &yOut == &yNew_ ? plainLayout_ : PrepareSum(yIn, dyIn.size(), yOut));
     Eigen::VectorXd const& k1(Plain(dyIn));
     Stage(yIn, k1 * (a21 * h), plain, increment_, yOut);
     system.computeStateDerivative(t + h * c2, yOut, k2_);
@@ -129,7 +133,7 @@ void Dopri5::advance(double dt, bool pull)
         Details::Pull(system, time, y, dy);
     }
     doStep(time, dt, y, dy, yNew_, dyNew_);
-    Details::Commit(system, time, dt, yNew_, dyNew_, y, dy);
+    Details::Commit(system, time, dt, yNew_, dyNew_, y, dy, true);
 }
 
 bool Dopri5::tryStep(double& dt, bool pull)
@@ -155,7 +159,7 @@ bool Dopri5::tryStep(double& dt, bool pull)
         decreaseStep_(dt, err);
         return false;
     }
-    Details::Commit(system, time, dt, yNew_, dyNew_, y, dy);
+    Details::Commit(system, time, dt, yNew_, dyNew_, y, dy, true);
     increaseStep_(dt, err);
     pullState_ = true;
     return true;

@@ -47,6 +47,8 @@ private:
     State errorRatios_;
     State scaledState_;
     bool pullState_;
+    // Whether the stages of a step from y into yNew_ are plain vector sums (no quaternion).
+    bool plainLayout_;
     // The increment of the stage under way, summed in derivative space before it is applied.
     Eigen::VectorXd increment_;
     // yNew_ − yEmbedded_, component by component as the state arithmetic forms it.

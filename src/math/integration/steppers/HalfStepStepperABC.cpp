@@ -14,7 +14,8 @@ HalfStepStepperABC::HalfStepStepperABC(IntegrableABC& system, std::size_t order)
     yNew_(),
     dyNew_(),
     estimator_(),
-    pullState_(true)
+    pullState_(true),
+    plainLayout_(false)
 {
 }
 
@@ -24,7 +25,8 @@ HalfStepStepperABC::HalfStepStepperABC(std::size_t order) :
     yNew_(),
     dyNew_(),
     estimator_(),
-    pullState_(true)
+    pullState_(true),
+    plainLayout_(false)
 {
 }
 
@@ -40,6 +42,7 @@ void HalfStepStepperABC::setup(double t0)
     yNew_ = State(static_cast<Eigen::Index>(nState));
     dyNew_.resize(static_cast<Eigen::Index>(nDeriv));
     estimator_.setStepper(this, nState, nDeriv, order_);
+    plainLayout_ = Details::PrepareSum(y, static_cast<Eigen::Index>(nDeriv), yNew_);
     pullState_ = true;
     completeSetup_();
 }
@@ -53,7 +56,7 @@ void HalfStepStepperABC::advance(double dt, bool pull)
         Details::Pull(system, time, y, dy);
     }
     doStep(time, dt, y, dy, yNew_, dyNew_);
-    Details::Commit(system, time, dt, yNew_, dyNew_, y, dy);
+    Details::Commit(system, time, dt, yNew_, dyNew_, y, dy, true);
 }
 
 bool HalfStepStepperABC::tryStep(double& dt, bool pull)
@@ -74,6 +77,15 @@ bool HalfStepStepperABC::tryStep(double& dt, bool pull)
     Details::Commit(system, time, h, yNew_, dyNew_, y, dy);
     pullState_ = true;
     return true;
+}
+
+bool HalfStepStepperABC::prepareStages_(State const& yIn, Eigen::Index nDeriv, State& yOut) const
+{
+    if (&yIn == &y && &yOut == &yNew_)
+    {
+        return plainLayout_;
+    }
+    return Details::PrepareSum(yIn, nDeriv, yOut);
 }
 
 } // namespace Steppers

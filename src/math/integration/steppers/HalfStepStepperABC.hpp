@@ -30,6 +30,9 @@ public:
 protected:
     // Sizes the method's slopes to the derivative size at every set-up.
     virtual void sizeSlopes_(Eigen::Index nDeriv) = 0;
+    // Prepares yOut for the stages of a step from yIn (Details::PrepareSum): whether a stage is
+    // a plain vector sum. The fixed step's own buffers hold the layout of set-up, known already.
+    bool prepareStages_(State const& yIn, Eigen::Index nDeriv, State& yOut) const;
 
 private:
     std::size_t order_;
@@ -37,6 +40,7 @@ private:
     StateDerivative dyNew_;
     HalfStepErrorEstimator estimator_;
     bool pullState_;
+    bool plainLayout_;
 };
 
 } // namespace Steppers

@@ -8,7 +8,6 @@ namespace Integration {
 namespace ODE {
 namespace Steppers {
 
-using Details::PrepareSum;
 using Details::Stage;
 using Details::Plain;
 
@@ -39,7 +38,7 @@ void RK2::doStep(double t, double dt, State const& yIn, StateDerivative const& d
 {
     IntegrableABC& system(integrable_());
     double const h(dt);
-    bool const plain(PrepareSum(yIn, dyIn.size(), yOut));
+    bool const plain(prepareStages_(yIn, dyIn.size(), yOut));
     Stage(yIn, Plain(dyIn) * (h * 0.5), plain, increment_, yOut);
     system.computeStateDerivative(t + h * 0.5, yOut, k2_);
     Stage(yIn, Plain(k2_) * h, plain, increment_, yOut);

@@ -65,9 +65,16 @@ void Pull(IntegrableABC& system, double t, State& y, StateDerivative& dy)
 }
 
 void Commit(IntegrableABC& system, double& time, double dt, State const& yNew, StateDerivative const& dyNew, State& y,
-            StateDerivative& dy)
+            StateDerivative& dy, bool sameLayout)
 {
-    Assign(y, yNew);
+    if (sameLayout)
+    {
+        Plain(y) = Plain(yNew);
+    }
+    else
+    {
+        Assign(y, yNew);
+    }
     dy = dyNew;
     time += dt;
     system.updateState(time, y);

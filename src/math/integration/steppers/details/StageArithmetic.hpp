@@ -28,9 +28,10 @@ void Assign(State& to, State const& from);
 void Pull(IntegrableABC& system, double t, State& y, StateDerivative& dy);
 
 // An accepted step: y and dy take the new state and derivative, the time moves on by dt and
-// the system is told the new state, then the new derivative.
+// the system is told the new state, then the new derivative. sameLayout: yNew is known to
+// hold y's layout, and only the values are copied.
 void Commit(IntegrableABC& system, double& time, double dt, State const& yNew, StateDerivative const& dyNew, State& y,
-            StateDerivative& dy);
+            StateDerivative& dy, bool sameLayout = false);
 
 // Gives out the layout of y (copied only when it differs) and its size, before y's own layout
 // is rebuilt, as the operator form does. True when y + d, for a derivative of nDeriv
@@ -64,7 +65,7 @@ inline Eigen::VectorXd const& Plain(StateDerivative const& d)
 // One stage y + d of a method whose output has been prepared by PrepareSum: a plain sum is
 // evaluated straight into out, a sum with rotations through the scratch increment.
 template <typename Increment>
-void Stage(State const& y, Increment const& d, bool plain, Eigen::VectorXd& scratch, State& out)
+EIGEN_ALWAYS_INLINE void Stage(State const& y, Increment const& d, bool plain, Eigen::VectorXd& scratch, State& out)
 {
     if (plain)
     {
