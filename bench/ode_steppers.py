@@ -1,7 +1,8 @@
 """Timing of adaptive Dopri5 runs from Python (run by hand after `make build`; the sibling
 module is imported from the build tree):
 
-- `Integrate` with Dopri5 on the sibling's C++ Lorenz system;
+- `Integrate` with Dopri5 on the sibling's C++ Lorenz system: the test system, which counts its
+  calls by name and keeps what it was told, and a lean one without those instruments;
 - `Integrate` with Dopri5 on the sibling's Python-callable system with the same right-hand side;
 - scipy.integrate.solve_ivp(method="RK45") with that right-hand side as a Python function.
 
@@ -66,6 +67,7 @@ def main():
     for tol in (1e-6, 1e-8, 1e-10):
         runs = {
             "Dopri5, C++ system": lambda: dopri5(sib.Lorenz(SIGMA, RHO, BETA, Y0), tol),
+            "Dopri5, lean C++ system": lambda: dopri5(sib.LeanLorenz(SIGMA, RHO, BETA, Y0), tol),
             "Dopri5, Python-callable system": lambda: dopri5(sib.Callable(Y0, lorenz), tol),
             "solve_ivp RK45": lambda: scipy_rk45(tol),
         }
@@ -78,7 +80,7 @@ def main():
     # above it (scipy at a tighter tolerance would only cost it more).
     print("\nspeed-up over solve_ivp at matched accuracy")
     scipy = sorted((e, t, tol) for (name, tol), (e, t) in rows.items() if name == "solve_ivp RK45")
-    for name in ("Dopri5, C++ system", "Dopri5, Python-callable system"):
+    for name in ("Dopri5, C++ system", "Dopri5, lean C++ system", "Dopri5, Python-callable system"):
         for tol in (1e-6, 1e-8, 1e-10):
             e, t = rows[(name, tol)]
             matched = [s for s in scipy if s[0] <= max(e, scipy[0][0]) * 3.0]

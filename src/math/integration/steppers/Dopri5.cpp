@@ -14,7 +14,6 @@ namespace Integration {
 namespace ODE {
 namespace Steppers {
 
-using Details::AddIncrement;
 using Details::PrepareSum;
 using Details::Stage;
 using Details::Plain;
@@ -66,14 +65,16 @@ double StateFactor_(double a)
 Dopri5::Dopri5(IntegrableABC& system) :
     FirstOrderStepperABC(system),
     pullState_(true),
-    plainLayout_(false)
+    plainLayout_(false),
+    linearLayout_(false)
 {
 }
 
 Dopri5::Dopri5() :
     FirstOrderStepperABC(),
     pullState_(true),
-    plainLayout_(false)
+    plainLayout_(false),
+    linearLayout_(false)
 {
 }
 
@@ -96,6 +97,8 @@ void Dopri5::setup(double t0)
     increment_.resize(m);
     difference_.resize(n);
     plainLayout_ = PrepareSum(y, m, yNew_);
+    linearLayout_ = std::all_of(y.indexer.indexers.begin(), y.indexer.indexers.end(),
+                                [](auto const& entry) { return entry.second.isLinear; });
     pullState_ = true;
     completeSetup_();
 }
@@ -147,11 +150,15 @@ bool Dopri5::tryStep(double& dt, bool pull)
         pullState_ = false;
     }
     doStep(time, dt, y, dy, yNew_, dyNew_);
-    increment_.noalias() =
-        (((((Plain(dy) * e1 + Plain(k3_) * e3) + Plain(k4_) * e4) + Plain(k5_) * e5) + Plain(k6_) * e6) +
-         Plain(dyNew_) * e7) *
-        dt;
-    AddIncrement(y, increment_, yEmbedded_);
+    if (!plainLayout_)
+    {
+        PrepareSum(y, dy.size(), yEmbedded_);
+    }
+    Stage(y,
+          (((((Plain(dy) * e1 + Plain(k3_) * e3) + Plain(k4_) * e4) + Plain(k5_) * e5) + Plain(k6_) * e6) +
+           Plain(dyNew_) * e7) *
+              dt,
+          plainLayout_, increment_, yEmbedded_);
     computeErrorWeights_(dt);
     double const err(computeError_());
     if (!(err <= 1.0))
@@ -172,15 +179,18 @@ bool Dopri5::tryStep(double& dt, bool pull)
 // magnitudes of that rotation's components keeps its scalar part, which is positive, as it is.
 void Dopri5::computeErrorWeights_(double dt)
 {
-    if (y.indexer.needsReset)
-    {
-        y.indexer.resetIndices_();
-    }
-    Details::Assign(scaledState_, y);
-    Details::Assign(errorWeights_, y);
     double const yFactor(StateFactor_(scaleY));
     double const dyFactor(scaleDY * dt);
     double const rFactor(StateFactor_(rTol));
+    if (plainLayout_)
+    {
+        // Every segment takes the plain rule, and the buffers hold the layout of set-up.
+        Plain(scaledState_).noalias() = Plain(y).cwiseAbs() * yFactor + Plain(dy).cwiseAbs() * dyFactor;
+        Plain(errorWeights_).array() = (Plain(scaledState_) * rFactor).array() + aTol;
+        return;
+    }
+    Details::Assign(scaledState_, y);
+    Details::Assign(errorWeights_, y);
     bool hasQuaternion(false);
     for (auto const& [k, segment] : y.indexer.indexers)
     {
@@ -211,6 +221,10 @@ void Dopri5::computeErrorWeights_(double dt)
 
 double Dopri5::computeError_()
 {
+    if (linearLayout_)
+    {
+        return plainError_();
+    }
     Details::Assign(errorRatios_, yNew_);
     if (yNew_.indexer.needsReset)
     {
@@ -253,6 +267,28 @@ double Dopri5::computeError_()
         }
     }
     return notANumber ? std::numeric_limits<double>::quiet_NaN() : err;
+}
+
+// The state has no rotation and every buffer the layout of set-up.
+double Dopri5::plainError_()
+{
+    difference_.noalias() = Plain(yNew_) - Plain(yEmbedded_);
+    Plain(errorRatios_) = difference_.cwiseQuotient(Plain(errorWeights_));
+    double err(0.0);
+    for (Eigen::Index i = 0; i < errorRatios_.size(); ++i)
+    {
+        double const ratio(errorRatios_[i]);
+        if (std::isnan(ratio))
+        {
+            if (difference_[i] != 0.0)
+            {
+                return std::numeric_limits<double>::quiet_NaN();
+            }
+            continue;
+        }
+        err = std::max(err, std::abs(ratio));
+    }
+    return err;
 }
 
 void Dopri5::increaseStep_(double& dt, double err) const

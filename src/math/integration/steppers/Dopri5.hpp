@@ -34,6 +34,7 @@ private:
     void computeErrorWeights_(double dt);
     // The largest weighted error of yNew_ against yEmbedded_, equal rotations counting as none.
     double computeError_();
+    double plainError_();
 
     StateDerivative k2_;
     StateDerivative k3_;
@@ -49,6 +50,8 @@ private:
     bool pullState_;
     // Whether the stages of a step from y into yNew_ are plain vector sums (no quaternion).
     bool plainLayout_;
+    // Whether the state holds no rotation at all.
+    bool linearLayout_;
     // The increment of the stage under way, summed in derivative space before it is applied.
     Eigen::VectorXd increment_;
     // yNew_ − yEmbedded_, component by component as the state arithmetic forms it.
