@@ -63,17 +63,13 @@ double StateFactor_(double a)
 } // namespace
 
 Dopri5::Dopri5(IntegrableABC& system) :
-    FirstOrderStepperABC(system),
-    pullState_(true),
-    plainLayout_(false),
+    ExplicitStepperABC(system),
     linearLayout_(false)
 {
 }
 
 Dopri5::Dopri5() :
-    FirstOrderStepperABC(),
-    pullState_(true),
-    plainLayout_(false),
+    ExplicitStepperABC(),
     linearLayout_(false)
 {
 }
@@ -86,20 +82,19 @@ void Dopri5::setup(double t0)
     IntegrableABC& system(integrable_());
     auto const n(static_cast<Eigen::Index>(system.getNState()));
     auto const m(static_cast<Eigen::Index>(system.getNStateDerivative()));
-    for (StateDerivative* slope : {&k2_, &k3_, &k4_, &k5_, &k6_, &dyNew_})
+    for (StateDerivative* slope : {&k2_, &k3_, &k4_, &k5_, &k6_})
     {
         slope->resize(m);
     }
-    for (State* state : {&yNew_, &yEmbedded_, &errorWeights_, &errorRatios_, &scaledState_})
+    setupCandidates_();
+    for (State* state : {&yEmbedded_, &errorWeights_, &errorRatios_, &scaledState_})
     {
         *state = State(Eigen::VectorXd::Zero(n), stateIndexer);
     }
     increment_.resize(m);
     difference_.resize(n);
-    plainLayout_ = PrepareSum(y, m, yNew_);
     linearLayout_ = std::all_of(y.indexer.indexers.begin(), y.indexer.indexers.end(),
                                 [](auto const& entry) { return entry.second.isLinear; });
-    pullState_ = true;
     completeSetup_();
 }
 
@@ -110,8 +105,7 @@ void Dopri5::doStep(double t, double dt, State const& yIn, StateDerivative const
 {
     IntegrableABC& system(integrable_());
     double const h(dt);
-    // The own buffers of advance and tryStep hold the layout of set-up, known already.
-    bool const plain(&yIn == &y && &yOut == &yNew_ ? plainLayout_ : PrepareSum(yIn, dyIn.size(), yOut));
+    bool const plain(prepareStages_(yIn, dyIn.size(), yOut));
     Eigen::VectorXd const& k1(Plain(dyIn));
     Stage(yIn, k1 * (a21 * h), plain, increment_, yOut);
     system.computeStateDerivative(t + h * c2, yOut, k2_);
@@ -119,36 +113,19 @@ void Dopri5::doStep(double t, double dt, State const& yIn, StateDerivative const
     system.computeStateDerivative(t + h * c3, yOut, k3_);
     Stage(yIn, ((k1 * a41 + Plain(k2_) * a42) + Plain(k3_) * a43) * h, plain, increment_, yOut);
     system.computeStateDerivative(t + h * c4, yOut, k4_);
-    Stage(yIn, (((k1 * a51 + Plain(k2_) * a52) + Plain(k3_) * a53) + Plain(k4_) * a54) * h, plain, increment_, yOut);
+    Stage(yIn, (((k1 * a51 + Plain(k2_) * a52) + Plain(k3_) * a53) + Plain(k4_) * a54) * h, plain, increment_,
+          yOut);
     system.computeStateDerivative(t + h * c5, yOut, k5_);
-    Stage(yIn, ((((k1 * a61 + Plain(k2_) * a62) + Plain(k3_) * a63) + Plain(k4_) * a64) + Plain(k5_) * a65) * h, plain, increment_, yOut);
+    Stage(yIn, ((((k1 * a61 + Plain(k2_) * a62) + Plain(k3_) * a63) + Plain(k4_) * a64) + Plain(k5_) * a65) * h,
+          plain, increment_, yOut);
     system.computeStateDerivative(t + h, yOut, k6_);
-    Stage(yIn, ((((k1 * b1 + Plain(k3_) * b3) + Plain(k4_) * b4) + Plain(k5_) * b5) + Plain(k6_) * b6) * h, plain, increment_, yOut);
+    Stage(yIn, ((((k1 * b1 + Plain(k3_) * b3) + Plain(k4_) * b4) + Plain(k5_) * b5) + Plain(k6_) * b6) * h, plain,
+          increment_, yOut);
     system.computeStateDerivative(t + h, yOut, dyOut);
 }
 
-void Dopri5::advance(double dt, bool pull)
+bool Dopri5::judgeTry_(double& dt)
 {
-    requireSetUp_();
-    IntegrableABC& system(integrable_());
-    if (pull)
-    {
-        Details::Pull(system, time, y, dy);
-    }
-    doStep(time, dt, y, dy, yNew_, dyNew_);
-    Details::Commit(system, time, dt, yNew_, dyNew_, y, dy, true);
-}
-
-bool Dopri5::tryStep(double& dt, bool pull)
-{
-    requireSetUp_();
-    IntegrableABC& system(integrable_());
-    if (pull && pullState_)
-    {
-        // A try repeated after a rejection starts from the state already pulled.
-        Details::Pull(system, time, y, dy);
-        pullState_ = false;
-    }
     doStep(time, dt, y, dy, yNew_, dyNew_);
     if (!plainLayout_)
     {
@@ -166,9 +143,7 @@ bool Dopri5::tryStep(double& dt, bool pull)
         decreaseStep_(dt, err);
         return false;
     }
-    Details::Commit(system, time, dt, yNew_, dyNew_, y, dy, true);
     increaseStep_(dt, err);
-    pullState_ = true;
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "math/integration/StepperABC.hpp"
+#include "math/integration/steppers/ExplicitStepperABC.hpp"
 
 #include <Eigen/Core>
 
@@ -14,7 +14,7 @@ namespace Steppers {
 // derivative at the end of a step is the first slope of the next, so a step costs six
 // evaluations of the right-hand side. The fifth-order solution is propagated; the embedded one
 // only judges an adaptive try.
-class Dopri5 : public FirstOrderStepperABC
+class Dopri5 : public ExplicitStepperABC
 {
 public:
     explicit Dopri5(IntegrableABC& integrable);
@@ -22,12 +22,12 @@ public:
     ~Dopri5() override;
 
     void setup(double t0) override;
-    void advance(double dt, bool pull) override;
-    bool tryStep(double& dt, bool pull) override;
     void doStep(double t, double dt, State const& y, StateDerivative const& dy, State& yOut,
                 StateDerivative& dyOut) override;
 
 private:
+    // Accepted when the largest weighted error is at most 1.
+    bool judgeTry_(double& dt) override;
     void increaseStep_(double& dt, double err) const;
     void decreaseStep_(double& dt, double err) const;
     // The weights of the error ratios, from the state and derivative at the start of the step.
@@ -41,15 +41,10 @@ private:
     StateDerivative k4_;
     StateDerivative k5_;
     StateDerivative k6_;
-    State yNew_;
     State yEmbedded_;
-    StateDerivative dyNew_;
     State errorWeights_;
     State errorRatios_;
     State scaledState_;
-    bool pullState_;
-    // Whether the stages of a step from y into yNew_ are plain vector sums (no quaternion).
-    bool plainLayout_;
     // Whether the state holds no rotation at all.
     bool linearLayout_;
     // The increment of the stage under way, summed in derivative space before it is applied.

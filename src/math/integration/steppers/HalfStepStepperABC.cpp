@@ -1,7 +1,5 @@
 #include "math/integration/steppers/HalfStepStepperABC.hpp"
 
-#include "math/integration/steppers/details/StageArithmetic.hpp"
-
 namespace Tarn {
 namespace Math {
 namespace Integration {
@@ -9,24 +7,16 @@ namespace ODE {
 namespace Steppers {
 
 HalfStepStepperABC::HalfStepStepperABC(IntegrableABC& system, std::size_t order) :
-    FirstOrderStepperABC(system),
+    ExplicitStepperABC(system),
     order_(order),
-    yNew_(),
-    dyNew_(),
-    estimator_(),
-    pullState_(true),
-    plainLayout_(false)
+    estimator_()
 {
 }
 
 HalfStepStepperABC::HalfStepStepperABC(std::size_t order) :
-    FirstOrderStepperABC(),
+    ExplicitStepperABC(),
     order_(order),
-    yNew_(),
-    dyNew_(),
-    estimator_(),
-    pullState_(true),
-    plainLayout_(false)
+    estimator_()
 {
 }
 
@@ -39,53 +29,14 @@ void HalfStepStepperABC::setup(double t0)
     std::size_t const nState(system.getNState());
     std::size_t const nDeriv(system.getNStateDerivative());
     sizeSlopes_(static_cast<Eigen::Index>(nDeriv));
-    yNew_ = State(static_cast<Eigen::Index>(nState));
-    dyNew_.resize(static_cast<Eigen::Index>(nDeriv));
+    setupCandidates_();
     estimator_.setStepper(this, nState, nDeriv, order_);
-    plainLayout_ = Details::PrepareSum(y, static_cast<Eigen::Index>(nDeriv), yNew_);
-    pullState_ = true;
     completeSetup_();
 }
 
-void HalfStepStepperABC::advance(double dt, bool pull)
+bool HalfStepStepperABC::judgeTry_(double& dt)
 {
-    requireSetUp_();
-    IntegrableABC& system(integrable_());
-    if (pull)
-    {
-        Details::Pull(system, time, y, dy);
-    }
-    doStep(time, dt, y, dy, yNew_, dyNew_);
-    Details::Commit(system, time, dt, yNew_, dyNew_, y, dy, true);
-}
-
-bool HalfStepStepperABC::tryStep(double& dt, bool pull)
-{
-    requireSetUp_();
-    IntegrableABC& system(integrable_());
-    if (pull && pullState_)
-    {
-        // A try repeated after a rejection starts from the state already pulled.
-        Details::Pull(system, time, y, dy);
-        pullState_ = false;
-    }
-    double const h(dt);
-    if (!estimator_.estimate(time, dt, y, dy, yNew_, dyNew_, rTol))
-    {
-        return false;
-    }
-    Details::Commit(system, time, h, yNew_, dyNew_, y, dy);
-    pullState_ = true;
-    return true;
-}
-
-bool HalfStepStepperABC::prepareStages_(State const& yIn, Eigen::Index nDeriv, State& yOut) const
-{
-    if (&yIn == &y && &yOut == &yNew_)
-    {
-        return plainLayout_;
-    }
-    return Details::PrepareSum(yIn, nDeriv, yOut);
+    return estimator_.estimate(time, dt, y, dy, yNew_, dyNew_, rTol);
 }
 
 } // namespace Steppers

@@ -53,7 +53,8 @@ void RK4::doStep(double t, double dt, State const& yIn, StateDerivative const& d
     system.computeStateDerivative(t + h * 0.5, yOut, k3_);
     Stage(yIn, Plain(k3_) * h, plain, increment_, yOut);
     system.computeStateDerivative(t + h, yOut, k4_);
-    Stage(yIn, (((Plain(dyIn) + 2.0 * Plain(k2_)) + 2.0 * Plain(k3_)) + Plain(k4_)) * (h / 6.0), plain, increment_, yOut);
+    Stage(yIn, (((Plain(dyIn) + 2.0 * Plain(k2_)) + 2.0 * Plain(k3_)) + Plain(k4_)) * (h / 6.0), plain, increment_,
+          yOut);
     system.computeStateDerivative(t + h, yOut, dyOut);
 }
 
