@@ -1,4 +1,4 @@
-#include "math/integration/StateIndexer.hpp"
+#include "Layouts.hpp"
 
 #include "geometry/Quaternion.hpp"
 
@@ -12,45 +12,7 @@
 
 namespace {
 
-using Tarn::Geometry::RotatorTypeEnum;
-using Tarn::Math::StateIndexer;
-using Tarn::Math::Details::Indexer;
-
-constexpr auto Q = RotatorTypeEnum::QUATERNION;
-constexpr auto RV = RotatorTypeEnum::ROTATION_VECTOR;
-
-// {state index, state size, derivative index, derivative size, type}
-using Segment = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t, int>;
-constexpr int PLAIN = 31;
-
-struct Registration
-{
-    RotatorTypeEnum type;
-    std::int64_t stateIndex;
-    std::int64_t derivativeIndex;
-};
-
-StateIndexer Prepared(std::int64_t nState, std::vector<Registration> const& registrations)
-{
-    StateIndexer indexer;
-    indexer.prepare_(nState);
-    for (auto const& r : registrations)
-    {
-        indexer.addRotator(r.type, r.stateIndex, r.derivativeIndex);
-    }
-    return indexer;
-}
-
-std::vector<Segment> Segments(StateIndexer const& indexer)
-{
-    std::vector<Segment> result;
-    for (auto const& [key, s] : indexer.indexers)
-    {
-        EXPECT_EQ(key, s.stateIndex);
-        result.emplace_back(s.stateIndex, s.stateSize, s.derivativeIndex, s.derivativeSize, static_cast<int>(s.type));
-    }
-    return result;
-}
+using namespace LayoutTest;
 
 struct LayoutCase
 {
@@ -175,9 +137,9 @@ TEST_P(BadLayout, IsRefusedAndLeavesTheSegmentsAlone)
     StateIndexer indexer(Prepared(GetParam().nState, {}));
     indexer.resetIndices_();
     auto const before(Segments(indexer));
-    for (auto const& r : GetParam().registrations)
+    for (auto const& [type, k, j] : GetParam().registrations)
     {
-        indexer.addRotator(r.type, r.stateIndex, r.derivativeIndex);
+        indexer.addRotator(type, k, j);
     }
     indexer.needsReset = true;
     try

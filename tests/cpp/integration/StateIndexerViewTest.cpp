@@ -1,4 +1,4 @@
-#include "math/integration/StateIndexer.hpp"
+#include "Layouts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,47 +9,20 @@
 
 namespace {
 
-using Tarn::Geometry::RotatorTypeEnum;
-using Tarn::Math::StateIndexer;
+using namespace LayoutTest;
 using Map = StateIndexer::IndexMap;
-using Segment = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t, int>;
-
-constexpr auto Q = RotatorTypeEnum::QUATERNION;
-constexpr auto RV = RotatorTypeEnum::ROTATION_VECTOR;
 
 struct ViewCase
 {
     char const* name;
     std::int64_t nState;
-    std::vector<std::tuple<RotatorTypeEnum, std::int64_t, std::int64_t>> registrations;
+    std::vector<Registration> registrations;
     std::vector<Segment> segments;
     std::int64_t nView;
     Map rotToQuat;
     Map rotToRot;
     Map otherToOther;
 };
-
-StateIndexer Source(ViewCase const& c)
-{
-    StateIndexer indexer;
-    indexer.prepare_(c.nState);
-    for (auto const& [type, k, j] : c.registrations)
-    {
-        indexer.addRotator(type, k, j);
-    }
-    return indexer;
-}
-
-std::vector<Segment> Segments(StateIndexer const& indexer)
-{
-    std::vector<Segment> result;
-    for (auto const& [key, s] : indexer.indexers)
-    {
-        EXPECT_EQ(key, s.stateIndex);
-        result.emplace_back(s.stateIndex, s.stateSize, s.derivativeIndex, s.derivativeSize, static_cast<int>(s.type));
-    }
-    return result;
-}
 
 class View : public ::testing::TestWithParam<ViewCase>
 {
@@ -58,7 +31,7 @@ class View : public ::testing::TestWithParam<ViewCase>
 TEST_P(View, QuaternionsBecomeRotationVectors)
 {
     ViewCase const& c(GetParam());
-    StateIndexer const source(Source(c));
+    StateIndexer const source(Prepared(c.nState, c.registrations));
     StateIndexer const view(source.getStateIndexerUsingRotVec());
     EXPECT_FALSE(source.needsReset);
     EXPECT_EQ(Segments(view), c.segments);
@@ -87,8 +60,6 @@ TEST_P(View, QuaternionsBecomeRotationVectors)
         }
     }
 }
-
-constexpr int PLAIN = 31;
 
 INSTANTIATE_TEST_SUITE_P(
     StateIndexer, View,
