@@ -15,6 +15,7 @@ namespace py = pybind11;
 
 void registerLogging(py::module_& m);
 void registerOdeSystems(py::module_& m);
+void registerSecondOrderSystems(py::module_& m);
 
 namespace {
 
@@ -65,4 +66,5 @@ PYBIND11_MODULE(_MathTestSibling, m)
 
     registerLogging(m);
     registerOdeSystems(m);
+    registerSecondOrderSystems(m);
 }
