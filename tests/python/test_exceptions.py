@@ -2,6 +2,7 @@ import pathlib
 
 import pytest
 
+import _Math
 import _MathTestSibling as sib
 from fresh_interpreter import run_code
 
@@ -18,6 +19,7 @@ from fresh_interpreter import run_code
         (sib.throw_overflow_error, OverflowError),
         (sib.throw_runtime_error, RuntimeError),
         (sib.throw_logic_error, RuntimeError),
+        (sib.throw_stepper, _Math.ODEIntegration.StepperException),
     ],
 )
 def test_standard_translation_keeps_message(thrower, python_type):

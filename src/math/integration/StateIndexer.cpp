@@ -50,26 +50,29 @@ void Write_(T const& rotation, Segment out)
     out = unknowns.head(out.size());
 }
 
+// The first rotation taken as a new object of its own class, composed with the second.
+template <typename T, typename Compose>
+void Compose_(ConstSegment const& a, ConstSegment const& b, Segment out, Compose compose)
+{
+    T const first(FromSegment_<T>(a));
+    T const second(FromSegment_<T>(b));
+    T result(Own_(first));
+    compose(result, second);
+    Write_(result, out);
+}
+
 } // namespace
 
 template <typename T>
 void AddRotations(ConstSegment const& a, ConstSegment const& b, Segment out)
 {
-    T const first(FromSegment_<T>(a));
-    T const second(FromSegment_<T>(b));
-    T result(Own_(first));
-    result.addOtherRotationAtRight(second);
-    Write_(result, out);
+    Compose_<T>(a, b, out, [](T& result, T const& other) { result.addOtherRotationAtRight(other); });
 }
 
 template <typename T>
 void SubRotations(ConstSegment const& a, ConstSegment const& b, Segment out)
 {
-    T const first(FromSegment_<T>(a));
-    T const second(FromSegment_<T>(b));
-    T result(Own_(first));
-    result.subtractOtherRotationAtRight(second);
-    Write_(result, out);
+    Compose_<T>(a, b, out, [](T& result, T const& other) { result.subtractOtherRotationAtRight(other); });
 }
 
 template <typename T>
