@@ -64,6 +64,9 @@ protected:
     static double wrmsNorm_(ConstVector const& v, ConstVector const& w);
     void updateBtp_();
     void updateBta_();
+    // Calls f with the first index of every rotation segment of the rotation-vector layout.
+    template <typename F>
+    void forEachRotation_(F const& f);
     // Prints the failure block with the iteration table on standard output.
     void printFailure_() const;
     [[noreturn]] void failIteration_(std::string const& reason);

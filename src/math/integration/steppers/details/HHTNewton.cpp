@@ -11,6 +11,22 @@ namespace Integration {
 namespace ODE {
 namespace Steppers {
 
+template <typename F>
+void HHT::forEachRotation_(F const& f)
+{
+    if (rotVecIndexer_.needsReset)
+    {
+        rotVecIndexer_.resetIndices_();
+    }
+    for (auto const& [k, segment] : rotVecIndexer_.indexers)
+    {
+        if (segment.type == Geometry::RotatorTypeEnum::ROTATION_VECTOR)
+        {
+            f(static_cast<Eigen::Index>(k));
+        }
+    }
+}
+
 void HHT::setupStep_(double dt, ConstVector const& position, ConstVector const& velocity,
                      ConstVector const& acceleration, Vector positionOut, Vector velocityOut, Vector accelerationOut)
 {
@@ -106,20 +122,37 @@ bool HHT::increment_(double dt, ConstVector const& position, ConstVector const& 
 
     system.computeTangentMatrices(t1, positionOut, velocityOut, accelerationOut, fInt_, fExt_, fDyn_, 1.0, -1.0, 1.0,
                                   positionTangent_, velocityTangent_, false, true, false, true);
+    // B is the identity outside the 3 x 3 blocks of rotations, so a product with it changes only
+    // those columns: the full products would cost a cube of the size for nothing.
     Eigen::MatrixXd A;
     switch (mode_)
     {
     case POSITION:
+    {
         updateBtp_();
-        A = (1.0 / (beta_ * dt * dt)) * massMatrix_ * rotationTangent_ +
-            (gamma_ * (1.0 + alpha_) / (beta_ * dt)) * velocityTangent_ * rotationTangent_ +
-            (1.0 + alpha_) * positionTangent_;
+        double const cM(1.0 / (beta_ * dt * dt));
+        double const cD(gamma_ * (1.0 + alpha_) / (beta_ * dt));
+        double const cK(1.0 + alpha_);
+        A = cM * massMatrix_ + cD * velocityTangent_ + cK * positionTangent_;
+        forEachRotation_([&](Eigen::Index k) {
+            A.middleCols<3>(k) = (cM * massMatrix_.middleCols<3>(k) + cD * velocityTangent_.middleCols<3>(k)) *
+                                     rotationTangent_.block<3, 3>(k, k) +
+                                 cK * positionTangent_.middleCols<3>(k);
+        });
         break;
+    }
     case ACCELERATION:
+    {
         updateBta_();
-        A = massMatrix_ + ((1.0 + alpha_) * gamma_ * dt) * velocityTangent_ +
-            ((1.0 + alpha_) * beta_ * dt * dt) * positionTangent_ * rotationTangent_;
+        double const cD((1.0 + alpha_) * gamma_ * dt);
+        double const cK((1.0 + alpha_) * beta_ * dt * dt);
+        A = massMatrix_ + cD * velocityTangent_ + cK * positionTangent_;
+        forEachRotation_([&](Eigen::Index k) {
+            A.middleCols<3>(k) = massMatrix_.middleCols<3>(k) + cD * velocityTangent_.middleCols<3>(k) +
+                                 cK * positionTangent_.middleCols<3>(k) * rotationTangent_.block<3, 3>(k, k);
+        });
         break;
+    }
     default:
         throw StepperException("HHT stepper mode not implemented");
     }
@@ -186,32 +219,14 @@ double HHT::wrmsNorm_(ConstVector const& v, ConstVector const& w)
 
 void HHT::updateBtp_()
 {
-    if (rotVecIndexer_.needsReset)
-    {
-        rotVecIndexer_.resetIndices_();
-    }
-    for (auto const& [k, segment] : rotVecIndexer_.indexers)
-    {
-        if (segment.type == Geometry::RotatorTypeEnum::ROTATION_VECTOR)
-        {
-            setTsInvT_(unknownIncrement_.segment<3>(k), rotationTangent_.block<3, 3>(k, k));
-        }
-    }
+    forEachRotation_(
+        [this](Eigen::Index k) { setTsInvT_(unknownIncrement_.segment<3>(k), rotationTangent_.block<3, 3>(k, k)); });
 }
 
 void HHT::updateBta_()
 {
-    if (rotVecIndexer_.needsReset)
-    {
-        rotVecIndexer_.resetIndices_();
-    }
-    for (auto const& [k, segment] : rotVecIndexer_.indexers)
-    {
-        if (segment.type == Geometry::RotatorTypeEnum::ROTATION_VECTOR)
-        {
-            setTsT_(stepDisplacement_.segment<3>(k), rotationTangent_.block<3, 3>(k, k));
-        }
-    }
+    forEachRotation_(
+        [this](Eigen::Index k) { setTsT_(stepDisplacement_.segment<3>(k), rotationTangent_.block<3, 3>(k, k)); });
 }
 
 } // namespace Steppers
