@@ -13,7 +13,7 @@ void exportModule(pybind11::module_& module)
     // GetStepper.
     // Integrate by stepper type, before the overloads taking a stepper.
     exportIntegrateWithStepper(module);
-    // StepperScheme, then ODEIntegrationParameters.
+    exportParameters(module);
 }
 
 } // namespace Tarn::PythonInterface::Math::Integration::ODE

@@ -23,6 +23,8 @@ void exportEuler(pybind11::module_& module);
 void exportHHT(pybind11::module_& module);
 // The overloads of Integrate taking a stepper.
 void exportIntegrateWithStepper(pybind11::module_& module);
+// StepperScheme and ODEIntegrationParameters.
+void exportParameters(pybind11::module_& module);
 
 // A stepper class: shared holder, Python base StepperABC, __init__() then
 // __init__(IntegrableABC). The stepper holds a plain reference to its system, so the stepper's
