@@ -2,6 +2,7 @@
 #include "math/integration/steppers/HHT.hpp"
 #include "math/integration/steppers/details/SolveSystem.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -52,19 +53,15 @@ void HHT::setupStep_(double dt, ConstVector const& position, ConstVector const& 
         }
         break;
     case CONSTANT_POSITION:
-        displacementIncrement_(dt, position, velocity, acceleration, positionOut, velocityOut, accelerationOut,
-                               unknownIncrement_, unknownIncrement_);
-        // As the other predictors do, the accumulated increment becomes the mode's unknown: the
-        // first correction then applies to the predicted accelerations, not to the step start's.
-        if (mode_ == ACCELERATION)
-        {
-            stepDisplacement_ = unknownIncrement_;
-            unknownIncrement_ = accelerationOut - acceleration;
-        }
-        break;
     case CONSTANT_DISPLACEMENT:
+        // CONSTANT_POSITION applies a zero displacement: the accumulated increment itself,
+        // which serves as both arguments.
         displacementIncrement_(dt, position, velocity, acceleration, positionOut, velocityOut, accelerationOut,
-                               lastDisplacementIncrement_, unknownIncrement_);
+                               predictionMode_ == CONSTANT_POSITION ? unknownIncrement_ : lastDisplacementIncrement_,
+                               unknownIncrement_);
+        // As with the other predictors, the accumulated increment becomes the mode's unknown;
+        // for CONSTANT_POSITION too, so that the first correction applies to the predicted
+        // accelerations and not to the step start's.
         if (mode_ == ACCELERATION)
         {
             stepDisplacement_ = unknownIncrement_;
