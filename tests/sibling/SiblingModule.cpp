@@ -17,6 +17,7 @@ void registerAnchors(py::module_& m);
 void registerLogging(py::module_& m);
 void registerOdeSystems(py::module_& m);
 void registerSecondOrderSystems(py::module_& m);
+void registerBenchSystems(py::module_& m);
 
 namespace {
 
@@ -87,4 +88,5 @@ PYBIND11_MODULE(_MathTestSibling, m)
     registerOdeSystems(m);
     registerSecondOrderSystems(m);
     registerAnchors(m);
+    registerBenchSystems(m);
 }
