@@ -57,6 +57,12 @@ void Filter::setParams(Params const& parameters)
 
 void Filter::process(int numSamples, double* const* arrayOfChannels, int numChannels)
 {
+    process(numSamples, arrayOfChannels, 1, arrayOfChannels, numChannels);
+}
+
+void Filter::process(int numSamples, double const* const* input, std::ptrdiff_t inputStride,
+                     double* const* output, int numChannels)
+{
     if (numChannels < 0 || numChannels > getNumChannels())
     {
         throw std::invalid_argument(fmt::format("{} channels given, but the filter has {}",
@@ -70,7 +76,7 @@ void Filter::process(int numSamples, double* const* arrayOfChannels, int numChan
     {
         throw std::invalid_argument("the filter's parameters are not valid: " + describeParams_());
     }
-    processChannels_(numSamples, arrayOfChannels, numChannels);
+    processChannels_(numSamples, input, inputStride, output, numChannels);
 }
 
 std::string Filter::describeParams_() const

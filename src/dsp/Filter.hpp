@@ -2,6 +2,7 @@
 
 #include "dsp/Params.hpp"
 
+#include <cstddef>
 #include <string>
 
 namespace Dsp {
@@ -38,11 +39,17 @@ public:
     // does nothing. Throws std::invalid_argument for more channels than the filter has and,
     // when there is something to filter, for a record that makes no valid design.
     void process(int numSamples, double* const* arrayOfChannels, int numChannels);
+    // The same, out of place: sample i of channel c is read at input[c][i * inputStride] and
+    // the result written to output[c][i], in one pass. The input is only read (unless it
+    // overlaps the output exactly, as for the in-place form); the checks are the same.
+    void process(int numSamples, double const* const* input, std::ptrdiff_t inputStride,
+                 double* const* output, int numChannels);
 
 protected:
     // Hands the record to the design; returns whether it makes a valid one.
     virtual bool design_(Params const& parameters) = 0;
-    virtual void processChannels_(int numSamples, double* const* arrayOfChannels,
+    virtual void processChannels_(int numSamples, double const* const* input,
+                                  std::ptrdiff_t inputStride, double* const* output,
                                   int numChannels) = 0;
 
 private:

@@ -4,6 +4,7 @@
 #include "dsp/Filter.hpp"
 
 #include <array>
+#include <cstddef>
 
 namespace Dsp {
 
@@ -24,13 +25,15 @@ public:
 
 protected:
     bool design_(Params const& parameters) override;
-    void processChannels_(int numSamples, double* const* arrayOfChannels, int numChannels) override;
+    void processChannels_(int numSamples, double const* const* input, std::ptrdiff_t inputStride,
+                          double* const* output, int numChannels) override;
 
 private:
     using ChannelState_ = std::array<StateType, DesignClass::maxSections>;
 
     template <int Lanes>
-    void processLanes_(int numSamples, double* const* arrayOfChannels, int firstChannel);
+    void processLanes_(int numSamples, double const* const* input, std::ptrdiff_t inputStride,
+                       double* const* output, int firstChannel, int firstSample);
 
     DesignClass filterDesign_;
     std::array<ChannelState_, Channels> state_;

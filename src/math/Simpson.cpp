@@ -11,7 +11,7 @@ namespace Integration {
 
 namespace {
 
-void checkAbscissae_(Eigen::ArrayXd const& y, Eigen::ArrayXd const& x, char const* function)
+void checkAbscissae_(Samples const& y, Samples const& x, char const* function)
 {
     if (x.size() < y.size())
     {
@@ -30,7 +30,7 @@ void checkNotEmpty_(Eigen::Index size, char const* function)
 
 } // namespace
 
-double trapz(Eigen::ArrayXd const& y, Eigen::ArrayXd const& x)
+double trapz(Samples const& y, Samples const& x)
 {
     checkNotEmpty_(y.size(), "trapz");
     checkAbscissae_(y, x, "trapz");
@@ -43,7 +43,7 @@ double trapz(Eigen::ArrayXd const& y, Eigen::ArrayXd const& x)
     return 0.5 * sum;
 }
 
-double trapz(Eigen::Ref<Eigen::ArrayXd const> const& f, double const& dx)
+double trapz(Samples const& f, double const& dx)
 {
     checkNotEmpty_(f.size(), "trapz");
     Eigen::Index const n(f.size());
@@ -79,7 +79,7 @@ double trapz(Eigen::Ref<Eigen::ArrayXXd const, 0, Eigen::OuterStride<>> const& f
     return sum * dx * dy;
 }
 
-double simps(Eigen::ArrayXd const& y, Eigen::ArrayXd const& x)
+double simps(Samples const& y, Samples const& x)
 {
     if (y.size() % 2 == 0)
     {
@@ -88,7 +88,7 @@ double simps(Eigen::ArrayXd const& y, Eigen::ArrayXd const& x)
     return simps_odd_(y, x);
 }
 
-double simps_odd_(Eigen::ArrayXd const& y, Eigen::ArrayXd const& x)
+double simps_odd_(Samples const& y, Samples const& x)
 {
     if (y.size() % 2 == 0)
     {

@@ -110,20 +110,28 @@ Eigen::ArrayXXd t_to_x(Eigen::ArrayXXd const& t)
     return x;
 }
 
+// The radius of what is left of a point from column j on is needed for every j: the sums of
+// squares are built from the last column backwards, one column at a time for all rows.
 Eigen::ArrayXXd x_to_t(Eigen::ArrayXXd const& x)
 {
     checkShape_(x.cols());
     Eigen::Index const d(x.cols());
-    Eigen::ArrayXXd t(x.rows(), d);
-    for (Eigen::Index row = 0; row < x.rows(); ++row)
+    Eigen::Index const m(x.rows());
+    Eigen::ArrayXXd t(m, d);
+    for (Eigen::Index row = 0; row < m; ++row)
     {
-        t(row, 0) = std::sqrt(x.row(row).square().sum());
-        for (Eigen::Index j = 1; j <= d - 2; ++j)
-        {
-            t(row, j) = std::atan2(std::sqrt(x.row(row).tail(d - j).square().sum()), x(row, j - 1));
-        }
         t(row, d - 1) = std::atan2(x(row, d - 1), x(row, d - 2));
     }
+    Eigen::ArrayXd tail(x.col(d - 1).square());
+    for (Eigen::Index j = d - 2; j >= 1; --j)
+    {
+        tail += x.col(j).square();
+        for (Eigen::Index row = 0; row < m; ++row)
+        {
+            t(row, j) = std::atan2(std::sqrt(tail[row]), x(row, j - 1));
+        }
+    }
+    t.col(0) = (tail + x.col(0).square()).sqrt();
     return t;
 }
 

@@ -79,6 +79,12 @@ double WrapAngleMPI_PI(double const& angle)
 
 Eigen::Index GetRank(Eigen::MatrixXd const& matrix, double const& threshold)
 {
+    // The decomposition refuses an empty matrix (an assertion in a checked build); it has no
+    // pivot, so its rank is 0.
+    if (matrix.size() == 0)
+    {
+        return 0;
+    }
     Eigen::FullPivLU<Eigen::MatrixXd> lu(matrix);
     lu.setThreshold(threshold);
     return lu.rank();

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 namespace Tarn {
@@ -33,12 +34,14 @@ namespace Details {
 // An instance that owns its object always has a holder once its object was built, whether by
 // __init__ or by a copy or move handed out from C++; the holder is missing only when __init__
 // never ran (or threw). An instance referring to an object it does not own has no holder to
-// build and is left alone. The check reads one flag per class the instance holds.
-inline void RequireConstructed(pybind11::handle src)
+// build and is left alone. Only an instance of the bound class (or of a class derived from it)
+// is looked at: another object is left to the class's own conversion, which refuses it. The
+// check reads one flag per class the instance holds.
+inline void RequireConstructed(pybind11::handle src, std::type_info const& bound)
 {
     namespace detail = pybind11::detail;
-    auto* const instanceBase(reinterpret_cast<PyTypeObject*>(detail::get_internals().instance_base));
-    if (!PyObject_TypeCheck(src.ptr(), instanceBase))
+    auto const* const type(detail::get_type_info(bound));
+    if (type == nullptr || !PyObject_TypeCheck(src.ptr(), type->type))
     {
         return;
     }
@@ -129,16 +132,14 @@ class type_caster<Tarn::PythonInterface::Constructed<C>>
 public:
     static constexpr auto name = make_caster<Object_>::name;
 
-    // The type is matched first, so an instance of another class still falls through to the
-    // next overload (and TypeError); only a match whose __init__ never ran is refused.
+    // Refused before the class's own conversion runs: that conversion gives an instance whose
+    // __init__ never ran storage of the named class's size, which the instance later frees
+    // with its own class's size. An instance of another class still falls through to the next
+    // overload (and TypeError).
     bool load(handle src, bool convert)
     {
-        if (!caster_.load(src, convert))
-        {
-            return false;
-        }
-        Tarn::PythonInterface::Details::RequireConstructed(src);
-        return true;
+        Tarn::PythonInterface::Details::RequireConstructed(src, typeid(Object_));
+        return caster_.load(src, convert);
     }
 
     template <typename>

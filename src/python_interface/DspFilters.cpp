@@ -17,13 +17,20 @@ namespace py = pybind11;
 
 namespace {
 
-// The samples of `process`, converted as any two-dimensional float64 array is (a copy, one
-// channel per column), together with the number of dimensions of what the caller gave, so
-// that the result has the caller's shape.
+// The samples of `process` as the filter reads them: sample i of channel c (column c; a
+// one-dimensional array is a single column) lies at samples[i * sampleStride + c * channelStride].
+// A float64 array is read where it lies, in either memory order; anything else is converted as
+// any two-dimensional float64 array is (a copy, one channel per column) and read from that copy.
+// ndim is the number of dimensions of what the caller gave, so that the result has its shape.
 struct ChannelData_
 {
-    Eigen::MatrixXd samples;
+    double const* samples = nullptr;
+    Eigen::Index rows = 0;
+    Eigen::Index cols = 0;
+    Eigen::Index sampleStride = 1;
+    Eigen::Index channelStride = 0;
     py::ssize_t ndim = 2;
+    Eigen::MatrixXd converted;
 };
 
 } // namespace
@@ -38,13 +45,64 @@ struct type_caster<ChannelData_>
 
     bool load(handle src, bool convert)
     {
+        if (IsFloat64Array_(src) && loadInPlace_(reinterpret_borrow<array>(src)))
+        {
+            return true;
+        }
         make_caster<Eigen::MatrixXd> matrix;
         if (!matrix.load(src, convert))
         {
             return false;
         }
-        value.samples = std::move(static_cast<Eigen::MatrixXd&>(matrix));
+        value.converted = std::move(static_cast<Eigen::MatrixXd&>(matrix));
+        value.samples = value.converted.data();
+        value.rows = value.converted.rows();
+        value.cols = value.converted.cols();
+        value.sampleStride = 1;
+        value.channelStride = value.rows;
         value.ndim = array::ensure(src).ndim();
+        return true;
+    }
+
+private:
+    // numpy describes its native float64 by one descriptor, so a streaming call recognises its
+    // array by that alone; other descriptors go through numpy's own comparison.
+    static bool IsFloat64Array_(handle src)
+    {
+        auto& api(npy_api::get());
+        if (!api.PyArray_Check_(src.ptr()))
+        {
+            return false;
+        }
+        // A builtin descriptor, kept for the life of the process.
+        static PyObject* const nativeFloat64(api.PyArray_DescrFromType_(npy_api::NPY_DOUBLE_));
+        return array_proxy(src.ptr())->descr == nativeFloat64 || isinstance<array_t<double>>(src);
+    }
+
+    // The layouts a plain loop reads safely: aligned samples, whole-sample steps forward (or
+    // none, as numpy's broadcast views have). Anything else is left to the copy.
+    bool loadInPlace_(array const& samples)
+    {
+        py::ssize_t const ndim(samples.ndim());
+        if ((ndim != 1 && ndim != 2) || !(samples.flags() & npy_api::NPY_ARRAY_ALIGNED_))
+        {
+            return false;
+        }
+        py::ssize_t const sampleBytes(samples.strides(0));
+        py::ssize_t const channelBytes(ndim == 2 ? samples.strides(1) : 0);
+        auto const wholeSamples([](py::ssize_t bytes) {
+            return bytes >= 0 && bytes % static_cast<py::ssize_t>(sizeof(double)) == 0;
+        });
+        if (!wholeSamples(sampleBytes) || !wholeSamples(channelBytes))
+        {
+            return false;
+        }
+        value.samples = static_cast<double const*>(samples.data());
+        value.rows = samples.shape(0);
+        value.cols = ndim == 2 ? samples.shape(1) : 1;
+        value.sampleStride = sampleBytes / static_cast<py::ssize_t>(sizeof(double));
+        value.channelStride = channelBytes / static_cast<py::ssize_t>(sizeof(double));
+        value.ndim = ndim;
         return true;
     }
 };
@@ -56,36 +114,78 @@ namespace Tarn::PythonInterface::Math::DspFilters {
 
 namespace {
 
-// Filters a copy of `data` and returns it; the caller's array is never written. Each column
-// is one channel, filtered with that channel's state; rows after numSamples are returned
-// unchanged. The filter is taken as the methods bound by ByReference take theirs.
-py::array Process_(Constructed<Dsp::Filter> object, int numSamples, ChannelData_ data)
+// A new float64 array of the given shape, its data uninitialised, stored column by column when
+// two-dimensional. Made through numpy's own constructor, so that its data comes from numpy's
+// allocator and nothing else is allocated on the way.
+py::array NewSamples_(py::ssize_t ndim, Eigen::Index rows, Eigen::Index cols)
+{
+    auto& api(py::detail::npy_api::get());
+    Py_intptr_t const shape[2] = {rows, cols};
+    PyObject* const samples(api.PyArray_NewFromDescr_(
+        api.PyArray_Type_, api.PyArray_DescrFromType_(py::detail::npy_api::NPY_DOUBLE_),
+        ndim == 1 ? 1 : 2, shape, nullptr, nullptr,
+        ndim == 1 ? 0 : py::detail::npy_api::NPY_ARRAY_F_CONTIGUOUS_, nullptr));
+    if (samples == nullptr)
+    {
+        throw py::error_already_set();
+    }
+    return py::reinterpret_steal<py::array>(samples);
+}
+
+// Room for the channel pointers of every bound design without a heap allocation per call.
+constexpr Eigen::Index channelsOnStack_ = 16;
+
+// Filters `data` into a new array, allocated once, and returns it; the caller's array is never
+// written. Each column is one channel, filtered with that channel's state; rows after
+// numSamples are returned unchanged. A two-dimensional result is stored column by column, as
+// the converted arrays of the other functions are. The filter is taken as the methods bound by
+// ByReference take theirs.
+py::array Process_(Constructed<Dsp::Filter> object, int numSamples, ChannelData_ const& data)
 {
     Dsp::Filter& filter(object.get());
-    Eigen::MatrixXd& samples(data.samples);
-    if (numSamples > samples.rows())
+    if (numSamples > data.rows)
     {
         throw std::invalid_argument("numSamples (" + std::to_string(numSamples) +
                                     ") exceeds the number of rows of data (" +
-                                    std::to_string(samples.rows()) + ")");
+                                    std::to_string(data.rows) + ")");
     }
-    if (samples.cols() > filter.getNumChannels())
+    if (data.cols > filter.getNumChannels())
     {
-        throw std::invalid_argument("data has " + std::to_string(samples.cols()) +
+        throw std::invalid_argument("data has " + std::to_string(data.cols) +
                                     " columns, but the filter has " +
                                     std::to_string(filter.getNumChannels()) + " channels");
     }
-    std::vector<double*> channels(static_cast<std::size_t>(samples.cols()));
-    for (Eigen::Index c(0); c < samples.cols(); ++c)
+    py::array result(NewSamples_(data.ndim, data.rows, data.cols));
+    double* const out(static_cast<double*>(result.mutable_data()));
+
+    double const* inputsOnStack[channelsOnStack_];
+    double* outputsOnStack[channelsOnStack_];
+    std::vector<double const*> inputsOnHeap;
+    std::vector<double*> outputsOnHeap;
+    double const** inputs(inputsOnStack);
+    double** outputs(outputsOnStack);
+    if (data.cols > channelsOnStack_)
     {
-        channels[c] = samples.col(c).data();
+        inputsOnHeap.resize(static_cast<std::size_t>(data.cols));
+        outputsOnHeap.resize(static_cast<std::size_t>(data.cols));
+        inputs = inputsOnHeap.data();
+        outputs = outputsOnHeap.data();
     }
-    filter.process(numSamples, channels.data(), static_cast<int>(samples.cols()));
-    if (data.ndim == 1)
+    for (Eigen::Index c(0); c < data.cols; ++c)
     {
-        return py::array_t<double>(samples.rows(), samples.data());
+        inputs[c] = data.samples + c * data.channelStride;
+        outputs[c] = out + c * data.rows;
     }
-    return py::cast(std::move(samples));
+    int const filtered(numSamples > 0 ? numSamples : 0);
+    filter.process(filtered, inputs, data.sampleStride, outputs, static_cast<int>(data.cols));
+    for (Eigen::Index c(0); c < data.cols; ++c)
+    {
+        for (Eigen::Index i(filtered); i < data.rows; ++i)
+        {
+            outputs[c][i] = inputs[c][i * data.sampleStride];
+        }
+    }
+    return result;
 }
 
 template <int Order>

@@ -43,10 +43,10 @@ using Grid_ = Eigen::Ref<Eigen::ArrayXXd const, 0, Eigen::OuterStride<>>;
 void exportModule(pybind11::module_& module)
 {
     module.def("simps", &TMI::simps, simpsDoc_);
-    module.def("trapz", static_cast<double (*)(Eigen::ArrayXd const&, Eigen::ArrayXd const&)>(&TMI::trapz),
+    module.def("trapz", static_cast<double (*)(TMI::Samples const&, TMI::Samples const&)>(&TMI::trapz),
                trapzDoc_);
     module.def("trapz",
-               static_cast<double (*)(Eigen::Ref<Eigen::ArrayXd const> const&, double const&)>(&TMI::trapz),
+               static_cast<double (*)(TMI::Samples const&, double const&)>(&TMI::trapz),
                trapzSpacingDoc_);
     module.def("trapz", static_cast<double (*)(Grid_ const&, double const&, double const&)>(&TMI::trapz),
                trapzGridDoc_);

@@ -1,9 +1,19 @@
 #include "python_interface/Submodules.hpp"
+#include "python_interface/ode/Bindings.hpp"
 
 namespace Tarn::PythonInterface::Math::Integration::ODE {
 
-void exportModule(pybind11::module_& /*module*/)
+// The order of registration is the order of the submodule's members and of the overloads.
+void exportModule(pybind11::module_& module)
 {
+    exportInterfaces(module);
+    exportEuler(module);
+    // RK2, RK4, HPCG, Dopri5, in this order.
+    // HHT_MODE, SolverType, HHTPredictionMode, then HHT.
+    // GetStepper.
+    // Integrate by stepper type, before the overloads taking a stepper.
+    exportIntegrateWithStepper(module);
+    exportParameters(module);
 }
 
 } // namespace Tarn::PythonInterface::Math::Integration::ODE

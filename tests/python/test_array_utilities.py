@@ -1,4 +1,5 @@
 import math
+import pathlib
 
 import numpy as np
 import pytest
@@ -89,6 +90,49 @@ def test_movmax_parameters_and_copy():
     assert _Math.movmax(data.reshape(4, 1), 2).shape == (4,)
 
 
+def reference_cases():
+    """Outputs of movmax recorded from an earlier build that reduced every edge window from
+    scratch, on data full of NaN, infinities and ties, for every location sign and for odd and
+    even k, up to the largest k each location allows."""
+    stored = np.load(pathlib.Path(__file__).parent / "data" / "movmax_reference.npz")
+
+    def decode(codes):
+        values = codes.astype(float)
+        values[codes == 100] = NAN
+        values[codes == 101] = np.inf
+        values[codes == -101] = -np.inf
+        return values
+
+    samples, outputs = decode(stored["samples"]), decode(stored["outputs"])
+    starts = np.concatenate([[0], np.cumsum(stored["lengths"])])
+    cases, at = {}, 0
+    for index, location, k in stored["cases"]:
+        n = stored["lengths"][index]
+        cases.setdefault((int(index), int(location)), []).append((int(k), outputs[at : at + n]))
+        at += n
+    return [
+        (samples[starts[index] : starts[index + 1]], location, ks) for (index, location), ks in cases.items()
+    ]
+
+
+@pytest.mark.parametrize("data, location, expected", reference_cases())
+def test_movmax_matches_recorded_outputs(data, location, expected):
+    for k, out in expected:
+        np.testing.assert_array_equal(_Math.movmax(data, k, location), out, err_msg=f"k={k}")
+        # Any location of the same sign places the windows alike.
+        np.testing.assert_array_equal(_Math.movmax(data, k, 5 * location), out, err_msg=f"k={k}")
+
+
+def test_movmax_reads_any_layout_alike():
+    rng = np.random.default_rng(11)
+    data = rng.normal(size=301)
+    data[rng.random(301) < 0.2] = NAN
+    for view in (data[::3], data[::-1], np.asfortranarray(data[:, None]), data.astype(np.float32), list(data)):
+        dense = np.array(view, dtype=float).reshape(-1)
+        for k, location in [(1, 0), (8, 0), (9, 0), (40, -1), (41, 1)]:
+            np.testing.assert_array_equal(_Math.movmax(view, k, location), _Math.movmax(dense, k, location))
+
+
 @pytest.mark.parametrize(
     "n, k, location, words",
     [
@@ -142,6 +186,19 @@ def test_coordinates_examples_and_shapes():
             function(np.ones((3, 1)))
     assert _Math.t_to_x.__doc__.endswith("Convert from spherical to cartesian coordinates.\n")
     assert _Math.x_to_t.__doc__.endswith("Convert from cartesian to spherical coordinates.\n")
+
+
+@pytest.mark.parametrize("d", [2, 3, 1000])
+def test_x_to_t_against_suffix_norms(d):
+    rng = np.random.default_rng(d)
+    x = rng.normal(size=(4, d)) * np.array([[1e-3], [1.0], [1e3], [1.0]])
+    x[3, d // 2 :] = 0.0  # a zero tail: the angles there are atan2(0, x)
+    tails = np.sqrt(np.cumsum((x**2)[:, ::-1], axis=1)[:, ::-1])
+    expected = np.empty_like(x)
+    expected[:, 0] = tails[:, 0]
+    expected[:, 1 : d - 1] = np.arctan2(tails[:, 1 : d - 1], x[:, : d - 2])
+    expected[:, d - 1] = np.arctan2(x[:, d - 1], x[:, d - 2])
+    np.testing.assert_allclose(_Math.x_to_t(x), expected, rtol=1e-13, atol=1e-15)
 
 
 # --- von Mises-Fisher density -----------------------------------------------------------------

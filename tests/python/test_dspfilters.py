@@ -269,6 +269,62 @@ def test_process_returns_a_new_array_of_the_same_shape():
     )
 
 
+def unaligned(values):
+    """The values in an array whose data does not start on an 8-byte boundary."""
+    raw = np.zeros(values.size * 8 + 1, dtype=np.uint8)
+    out = raw[1:].view(values.dtype).reshape(values.shape)
+    out[...] = values
+    assert not out.flags.aligned
+    return out
+
+
+def read_only(values):
+    values = values.copy()
+    values.flags.writeable = False
+    return values
+
+
+LAYOUTS = {
+    "C order": lambda a: a,
+    "F order": np.asfortranarray,
+    "rows and columns skipped": lambda a: np.repeat(np.repeat(a, 3, axis=0), 2, axis=1)[::3, ::2],
+    "reversed": lambda a: a[::-1, ::-1].copy()[::-1, ::-1],
+    "unaligned": unaligned,
+    "big-endian": lambda a: a.astype(">f8"),
+    "read-only": read_only,
+    "float32": lambda a: a.astype(np.float32),
+    "list": lambda a: a.tolist(),
+}
+
+
+@pytest.mark.parametrize("layout", LAYOUTS.values(), ids=LAYOUTS.keys())
+@pytest.mark.parametrize("shape, count", [((40, 12), 40), ((40, 5), 25), ((1, 12), 1), ((40, 1), 0)])
+def test_any_layout_filters_alike(layout, shape, count):
+    data = noise(*shape).astype(np.float32).astype(float)  # exact in every dtype above
+    given = layout(data)
+    expected = configured(DspFilters.ButterworthLowPassOrder3).process(count, data)
+    out = configured(DspFilters.ButterworthLowPassOrder3).process(count, given)
+    np.testing.assert_array_equal(out, expected)
+    assert out.flags.f_contiguous and out.flags.writeable and out.dtype == np.float64
+    np.testing.assert_array_equal(given, layout(data))  # never written
+
+
+def test_one_dimensional_views_and_broadcasts():
+    data = noise(60, 1)[:, 0]
+    expected = configured(DspFilters.ButterworthLowPassOrder2).process(60, data)
+    for view in (np.repeat(data, 4)[::4], data[::-1].copy()[::-1]):
+        out = configured(DspFilters.ButterworthLowPassOrder2).process(60, view)
+        assert out.shape == (60,)
+        np.testing.assert_array_equal(out, expected)
+    # A zero stride: every row of a broadcast reads the same samples.
+    row = noise(1, 12)
+    broadcast = np.broadcast_to(row, (30, 12))
+    np.testing.assert_array_equal(
+        configured(DspFilters.ButterworthLowPassOrder2).process(30, broadcast),
+        configured(DspFilters.ButterworthLowPassOrder2).process(30, np.repeat(row, 30, axis=0)),
+    )
+
+
 @pytest.mark.parametrize("count", [0, -1, -(2**31)])
 def test_count_below_one_changes_nothing(count):
     data = noise(20, 12)

@@ -2,6 +2,7 @@ import pathlib
 
 import pytest
 
+import _Math
 import _MathTestSibling as sib
 from fresh_interpreter import run_code
 
@@ -18,6 +19,7 @@ from fresh_interpreter import run_code
         (sib.throw_overflow_error, OverflowError),
         (sib.throw_runtime_error, RuntimeError),
         (sib.throw_logic_error, RuntimeError),
+        (sib.throw_stepper, _Math.ODEIntegration.StepperException),
     ],
 )
 def test_standard_translation_keeps_message(thrower, python_type):
@@ -78,6 +80,7 @@ try:
     sib.Probe.get(probe)
 except RuntimeError as error:
     print(error)
+assert not sib.has_storage(probe)
 probe.__init__()
 print(probe.get())
 """
@@ -85,3 +88,37 @@ print(probe.get())
     assert out.returncode == 0, out.stderr + out.stdout
     assert out.stdout.splitlines() == [
         "_MathTestSibling.Probe object was never initialised: its __init__ did not run", "7"]
+
+
+# The refusal comes before the binding layer gives the instance any storage: storage of the
+# class the argument names, freed later with the size of the instance's own class, is a
+# mismatched delete. `new` is an instance made by __new__ alone.
+UNCONSTRUCTED_ARGUMENTS = [
+    "D.Filter.getNumChannels(new)",
+    "D.ButterworthLowPassOrder1().setParams(new)",
+    "F.R1ToR1Analytical('x', 'x', new)",
+    "F.R2ToR1Zero.eval(new, [1.0, 2.0])",
+    "F.R3ToR1Analytical.dEval(new, 1.0, 2.0, 3.0)",
+]
+UNCONSTRUCTED_CLASSES = ["D.ButterworthLowPassOrder5", "D.Params", "F.R1ToR1Analytical", "F.R2ToR1Zero",
+                         "F.R3ToR1Analytical"]
+
+
+def test_instance_whose_constructor_never_ran_gets_no_storage():
+    code = f"""
+import conftest, _MathTestSibling as sib
+from _Math import DspFilters as D, _Functions as F
+for call, cls in zip({UNCONSTRUCTED_ARGUMENTS!r}, {UNCONSTRUCTED_CLASSES!r}):
+    cls = eval(cls)
+    new = cls.__new__(cls)
+    try:
+        eval(call)
+    except RuntimeError:
+        pass
+    else:
+        raise SystemExit(call + ": accepted")
+    print(call, sib.has_storage(new))
+"""
+    out = run_code(code, cwd=pathlib.Path(__file__).parent)
+    assert out.returncode == 0, out.stderr + out.stdout
+    assert out.stdout.splitlines() == [f"{call} False" for call in UNCONSTRUCTED_ARGUMENTS]

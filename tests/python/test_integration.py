@@ -148,3 +148,30 @@ def test_simps_even_count_not_implemented(n):
 def test_simps_refuses_what_it_cannot_integrate(y, x, words):
     with pytest.raises(ValueError, match=words):
         Integration.simps(y, x)
+
+
+def layouts(values):
+    """The same float64 samples as a C-ordered array sees them, in other layouts and types."""
+    values = np.asarray(values, dtype=float)
+    padded = np.zeros(2 * len(values))
+    padded[::2] = values
+    reversed_ = values[::-1].copy()[::-1]
+    big_endian = values.astype(">f8")
+    return [padded[::2], reversed_, values[:, None], np.asfortranarray(values[:, None]), big_endian, list(values)]
+
+
+def test_samples_in_any_layout_give_the_same_result():
+    rng = np.random.default_rng(4)
+    y = rng.normal(size=101)
+    x = np.cumsum(rng.uniform(0.1, 1.0, size=101))
+    kept = (y.copy(), x.copy())
+    for function in (lambda y, x: Integration.trapz(y, x), Integration.simps):
+        expected = function(y, x)
+        for y_view, x_view in zip(layouts(y), layouts(x)):
+            assert function(y_view, x_view) == expected
+            assert function(y_view, x) == expected
+    np.testing.assert_array_equal(y, kept[0])
+    np.testing.assert_array_equal(x, kept[1])
+    ints = np.arange(11)
+    assert Integration.trapz(ints, ints) == Integration.trapz(ints.astype(float), ints.astype(float))
+    assert Integration.simps(ints.astype(np.float32), ints) == Integration.simps(ints.astype(float), ints.astype(float))

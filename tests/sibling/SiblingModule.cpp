@@ -13,7 +13,9 @@
 
 namespace py = pybind11;
 
+void registerAnchors(py::module_& m);
 void registerLogging(py::module_& m);
+void registerOdeSystems(py::module_& m);
 
 namespace {
 
@@ -62,5 +64,25 @@ PYBIND11_MODULE(_MathTestSibling, m)
         .def("get", Tarn::PythonInterface::ByReference(&Probe_::get))
         .def("get_lambda", [](Probe_ const& self) { return self.value; });
 
+    // Whether the binding layer has given an instance storage for its C++ object: an instance
+    // made by __new__ alone has none until a conversion allocates it.
+    m.def("has_storage", [](py::handle object) {
+        auto* const base(reinterpret_cast<PyTypeObject*>(py::detail::get_internals().instance_base));
+        if (!PyObject_TypeCheck(object.ptr(), base))
+        {
+            throw py::type_error("not an instance of a bound class");
+        }
+        for (auto& held : py::detail::values_and_holders(reinterpret_cast<py::detail::instance*>(object.ptr())))
+        {
+            if (held.value_ptr() != nullptr)
+            {
+                return true;
+            }
+        }
+        return false;
+    });
+
     registerLogging(m);
+    registerOdeSystems(m);
+    registerAnchors(m);
 }

@@ -2,6 +2,9 @@
 
 #include "dsp/FilterDesign.hpp"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace Dsp {
 
 namespace Details {
@@ -9,10 +12,12 @@ namespace Details {
 // Each sample depends on the previous one through every section's recursion, so one channel
 // alone leaves the processor waiting on that chain. Lanes channels run side by side, sharing
 // the coefficients, to fill those waits; the section count and the lane count as compile-time
-// constants let the compiler keep every delay line in registers.
+// constants let the compiler keep every delay line in registers. Each sample is read, filtered
+// and stored in one go, so reading from one array and writing to another costs no more than
+// filtering in place.
 template <int NumSections, int Lanes, class StateType>
-void RunCascade(double* const* channels, int numSamples, Biquad const* sections,
-                StateType* const* state)
+void RunCascade(double const* const* input, std::ptrdiff_t inputStride, double* const* output,
+                int numSamples, Biquad const* sections, StateType* const* state)
 {
     std::array<Biquad, NumSections> coefficients;
     StateType delay[Lanes][NumSections];
@@ -29,7 +34,7 @@ void RunCascade(double* const* channels, int numSamples, Biquad const* sections,
         double value[Lanes];
         for (int l(0); l < Lanes; ++l)
         {
-            value[l] = channels[l][i];
+            value[l] = input[l][i * inputStride];
         }
         for (int k(0); k < NumSections; ++k)
         {
@@ -40,7 +45,7 @@ void RunCascade(double* const* channels, int numSamples, Biquad const* sections,
         }
         for (int l(0); l < Lanes; ++l)
         {
-            channels[l][i] = value[l];
+            output[l][i] = value[l];
         }
     }
     for (int k(0); k < NumSections; ++k)
@@ -53,22 +58,28 @@ void RunCascade(double* const* channels, int numSamples, Biquad const* sections,
 }
 
 template <int MaxSections, int Lanes, class StateType>
-void DispatchCascade(int numSections, double* const* channels, int numSamples,
-                     Biquad const* sections, StateType* const* state)
+void DispatchCascade(int numSections, double const* const* input, std::ptrdiff_t inputStride,
+                     double* const* output, int numSamples, Biquad const* sections,
+                     StateType* const* state)
 {
     if constexpr (MaxSections > 0)
     {
         if (numSections == MaxSections)
         {
-            RunCascade<MaxSections, Lanes>(channels, numSamples, sections, state);
+            RunCascade<MaxSections, Lanes>(input, inputStride, output, numSamples, sections, state);
         }
         else
         {
-            DispatchCascade<MaxSections - 1, Lanes>(numSections, channels, numSamples, sections,
-                                                    state);
+            DispatchCascade<MaxSections - 1, Lanes>(numSections, input, inputStride, output,
+                                                    numSamples, sections, state);
         }
     }
 }
+
+// Samples filtered per channel group before the next group's turn: the samples of a block that
+// the groups share (the rows of an array stored row by row) are then read from cache, not
+// fetched from memory once per group.
+constexpr int blockSamples = 512;
 
 } // namespace Details
 
@@ -119,48 +130,57 @@ bool FilterDesign<DesignClass, Channels, StateType>::design_(Params const& param
 
 template <class DesignClass, int Channels, class StateType>
 template <int Lanes>
-void FilterDesign<DesignClass, Channels, StateType>::processLanes_(int numSamples,
-                                                                  double* const* arrayOfChannels,
-                                                                  int firstChannel)
+void FilterDesign<DesignClass, Channels, StateType>::processLanes_(
+    int numSamples, double const* const* input, std::ptrdiff_t inputStride, double* const* output,
+    int firstChannel, int firstSample)
 {
     StateType* state[Lanes];
+    double const* in[Lanes];
+    double* out[Lanes];
     for (int l(0); l < Lanes; ++l)
     {
         state[l] = state_[firstChannel + l].data();
+        in[l] = input[firstChannel + l] + firstSample * inputStride;
+        out[l] = output[firstChannel + l] + firstSample;
     }
     Details::DispatchCascade<DesignClass::maxSections, Lanes>(
-        filterDesign_.getNumSections(), arrayOfChannels + firstChannel, numSamples,
+        filterDesign_.getNumSections(), in, inputStride, out, numSamples,
         filterDesign_.getSections(), state);
 }
 
 template <class DesignClass, int Channels, class StateType>
 void FilterDesign<DesignClass, Channels, StateType>::processChannels_(
-    int numSamples, double* const* arrayOfChannels, int numChannels)
+    int numSamples, double const* const* input, std::ptrdiff_t inputStride, double* const* output,
+    int numChannels)
 {
-    int c(0);
-    for (; c + 6 <= numChannels; c += 6)
+    for (int first(0); first < numSamples; first += Details::blockSamples)
     {
-        processLanes_<6>(numSamples, arrayOfChannels, c);
-    }
-    switch (numChannels - c)
-    {
-    case 5:
-        processLanes_<5>(numSamples, arrayOfChannels, c);
-        break;
-    case 4:
-        processLanes_<4>(numSamples, arrayOfChannels, c);
-        break;
-    case 3:
-        processLanes_<3>(numSamples, arrayOfChannels, c);
-        break;
-    case 2:
-        processLanes_<2>(numSamples, arrayOfChannels, c);
-        break;
-    case 1:
-        processLanes_<1>(numSamples, arrayOfChannels, c);
-        break;
-    default:
-        break;
+        int const count(std::min(Details::blockSamples, numSamples - first));
+        int c(0);
+        for (; c + 6 <= numChannels; c += 6)
+        {
+            processLanes_<6>(count, input, inputStride, output, c, first);
+        }
+        switch (numChannels - c)
+        {
+        case 5:
+            processLanes_<5>(count, input, inputStride, output, c, first);
+            break;
+        case 4:
+            processLanes_<4>(count, input, inputStride, output, c, first);
+            break;
+        case 3:
+            processLanes_<3>(count, input, inputStride, output, c, first);
+            break;
+        case 2:
+            processLanes_<2>(count, input, inputStride, output, c, first);
+            break;
+        case 1:
+            processLanes_<1>(count, input, inputStride, output, c, first);
+            break;
+        default:
+            break;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "math/functions/ABC.hpp"
 #include "math/functions/ExpressionEvaluator.hpp"
+#include "math/functions/details/EvaluationOwner.hpp"
 #include "math/functions/details/Pairs.hpp"
 
 #include <array>
@@ -105,6 +106,7 @@ private:
     NamesType variableNames_;
     mutable Details::OneOrArray<NOut, ExpressionEvaluator<T>> evaluators_;
     std::vector<DerivativeType> derivatives_;
+    Details::EvaluationOwner owner_;
 };
 
 #define TARN_ANALYTICAL_EXTERN(NIn, NOut) extern template class Analytical<NIn, NOut, double>;

@@ -177,6 +177,26 @@ private:
     int const saved_;
 };
 
+// Counts a parse as under way for as long as it runs, exceptions included.
+class ActiveParse_
+{
+public:
+    explicit ActiveParse_(int& count) :
+        count_(count)
+    {
+        ++count_;
+    }
+    ~ActiveParse_()
+    {
+        --count_;
+    }
+    ActiveParse_(ActiveParse_ const&) = delete;
+    ActiveParse_& operator=(ActiveParse_ const&) = delete;
+
+private:
+    int& count_;
+};
+
 boost::phoenix::function<LazyPow_> const lazyPow;
 boost::phoenix::function<LazyUfunc_> const lazyUfunc;
 boost::phoenix::function<LazyBfunc_> const lazyBfunc;
@@ -216,7 +236,8 @@ ExpressionParser<T, Iterator>::Bfunc_::Bfunc_()
 template <typename T, typename Iterator>
 ExpressionParser<T, Iterator>::ExpressionParser() :
     ExpressionParser::base_type(expression),
-    grammarBuilt_(false)
+    grammarBuilt_(false),
+    activeParses_(0)
 {
 }
 
@@ -254,7 +275,7 @@ ExpressionParser<T, Iterator>::~ExpressionParser() = default;
 template <typename T, typename Iterator>
 void ExpressionParser<T, Iterator>::initialise()
 {
-    if (grammarBuilt_)
+    if (grammarBuilt_ || activeParses_ > 0)
     {
         return;
     }
@@ -319,6 +340,7 @@ template <typename T, typename Iterator>
 bool ExpressionParser<T, Iterator>::parseText(Iterator& first, Iterator last, T& value) const
 {
     GrammarDepthRestorer_ const restorer;
+    ActiveParse_ const active(activeParses_);
     return qi::phrase_parse(first, last, *this, boost::spirit::ascii::space, value);
 }
 

@@ -36,6 +36,9 @@ public:
     ExpressionParser& operator=(ExpressionParser const& other);
     ~ExpressionParser();
 
+    // Defines the rules unless they are built, or a parse of this parser is in progress: a rule
+    // redefined under a running parse would free what that parse is reading. The rules then in
+    // place read the tables live, so the waiting rebuild changes no result.
     void initialise();
 
     // Refuses, with std::invalid_argument, a name that the formula language could never read
@@ -87,6 +90,9 @@ private:
     Rule primary;
 
     bool grammarBuilt_;
+    // Parses of this parser under way on the stack, a formula's sub-function evaluating the same
+    // parser's formula again included.
+    mutable int activeParses_;
 
     Constant_ constants_;
     boost::spirit::qi::symbols<char, T> variables_;

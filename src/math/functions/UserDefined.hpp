@@ -2,6 +2,7 @@
 
 #include "math/functions/ABC.hpp"
 #include "math/functions/FunctorWrapper.hpp"
+#include "math/functions/details/EvaluationOwner.hpp"
 
 #include <functional>
 #include <vector>
@@ -45,6 +46,7 @@ private:
     std::function<OutputType(const InputType&)> functor_;
     std::vector<std::function<DOutputType(const InputType&)>> dFunctors_;
     std::vector<std::function<D2OutputType(const InputType&)>> d2Functors_;
+    Details::EvaluationOwner owner_;
 };
 
 #define TARN_USERDEFINED_EXTERN(NIn, NOut) extern template class UserDefined<NIn, NOut, double, true>;

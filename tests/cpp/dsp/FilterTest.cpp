@@ -132,3 +132,44 @@ TEST(Filter, ChannelCountAndEmptyCalls)
     filter.process(4, channels.data(), 0);
     EXPECT_EQ(samples, std::vector<double>(4, 1.0));
 }
+
+// Out of place, reading the samples interleaved (channel c's sample i at i * 12 + c), as from
+// an array stored sample by sample: the same results and state as in place, the input untouched.
+TEST(Filter, OutOfPlaceFromStridedInputMatchesInPlace)
+{
+    int const samples(1300); // several blocks and a partial one
+    auto const input(Noise(12, samples));
+    std::vector<double> interleaved(12 * samples);
+    for (int c(0); c < 12; ++c)
+    {
+        for (int i(0); i < samples; ++i)
+        {
+            interleaved[i * 12 + c] = input[c][i];
+        }
+    }
+    auto const kept(interleaved);
+    for (int numChannels : {1, 5, 6, 7, 12})
+    {
+        Filter3 inPlace(Configured());
+        auto expected(input);
+        expected.resize(numChannels);
+        Process(inPlace, expected, 0, 700);
+        Process(inPlace, expected, 700, samples - 700);
+
+        Filter3 outOfPlace(Configured());
+        std::vector<std::vector<double>> output(numChannels, std::vector<double>(samples, -1.0));
+        for (int first : {0, 700})
+        {
+            std::vector<double const*> from;
+            std::vector<double*> to;
+            for (int c(0); c < numChannels; ++c)
+            {
+                from.push_back(interleaved.data() + first * 12 + c);
+                to.push_back(output[c].data() + first);
+            }
+            outOfPlace.process(first == 0 ? 700 : samples - 700, from.data(), 12, to.data(), numChannels);
+        }
+        EXPECT_EQ(output, expected) << numChannels << " channels";
+        EXPECT_EQ(interleaved, kept);
+    }
+}

@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -510,6 +511,118 @@ TEST(Analytical, FunctionsReachingThemselvesStopWithAnError)
         chain.back()->addFunctor("f", std::shared_ptr<ABC<1, 1, double>>(chain[chain.size() - 2]));
     }
     EXPECT_EQ(chain.back()->eval(0.5), 199.5);
+}
+
+// A sub-function that evaluates the object calling it: the inner evaluation must leave the
+// outer one its inputs and its partial results.
+TEST(Analytical, NestedEvaluationsOfOneObjectKeepTheOuterState)
+{
+    using F1 = Analytical<1, 1, double>;
+    auto factorial = std::make_shared<F1>("x * g(x)", "x");
+    auto down = std::make_shared<Probe<1, 1>>(
+        [&factorial](double t) { return t <= 1.0 ? 1.0 : factorial->eval(t - 1.0); });
+    factorial->addFunctor("g", std::shared_ptr<ABC<1, 1, double>>(down));
+    EXPECT_EQ(factorial->eval(5.0), 120.0);
+
+    auto sum = std::make_shared<F1>("g(x) + x", "x");
+    bool once = false;
+    auto inner = std::make_shared<Probe<1, 1>>([&](double) {
+        if (!once)
+        {
+            once = true;
+            EXPECT_EQ(sum->eval(5.0), 5.0);
+        }
+        return 0.0;
+    });
+    sum->addFunctor("g", std::shared_ptr<ABC<1, 1, double>>(inner));
+    EXPECT_EQ(sum->eval(1.0), 1.0);
+
+    auto pair = std::make_shared<Analytical<1, 2, double>>(std::array<std::string, 2>{"x", "x * g(x)"}, "x");
+    once = false;
+    auto again = std::make_shared<Probe<1, 1>>([&](double) {
+        if (!once)
+        {
+            once = true;
+            pair->eval(7.0);
+        }
+        return 2.0;
+    });
+    pair->addFunctor("g", std::shared_ptr<ABC<1, 1, double>>(again));
+    EXPECT_EQ(pair->eval(3.0), Eigen::Vector2d(3.0, 6.0));
+
+    // Called with separate numbers, the object reads its input from input_, which an inner call
+    // with separate numbers writes again before the second output is evaluated.
+    auto two = std::make_shared<Analytical<2, 2, double>>(std::array<std::string, 2>{"g(a)", "a + b"},
+                                                          std::array<std::string, 2>{"a", "b"});
+    once = false;
+    auto reenter = std::make_shared<Probe<1, 1>>([&](double) {
+        if (!once)
+        {
+            once = true;
+            EXPECT_EQ(two->eval(100.0, 200.0), Eigen::Vector2d(0.0, 300.0));
+        }
+        return 0.0;
+    });
+    two->addFunctor("g", std::shared_ptr<ABC<1, 1, double>>(reenter));
+    EXPECT_EQ(two->eval(1.0, 2.0), Eigen::Vector2d(0.0, 3.0));
+}
+
+// A sub-function that registers a new name on the object that calls it and then evaluates that
+// object: the rules of the parse still running must not be defined again under it.
+TEST(Analytical, RegistrationDuringAnEvaluationWaitsForTheNextOneToRebuild)
+{
+    using F1 = Analytical<1, 1, double>;
+    auto f = std::make_shared<F1>("g(x) + 1", "x");
+    int calls = 0;
+    auto g = std::make_shared<Probe<1, 1>>([&](double t) {
+        if (++calls == 1)
+        {
+            f->addFunctor("h" + std::to_string(calls), std::shared_ptr<ABC<1, 1, double>>(std::make_shared<F1>("2", "x")));
+            return f->eval(t) + 10.0;
+        }
+        return t;
+    });
+    f->addFunctor("g", std::shared_ptr<ABC<1, 1, double>>(g));
+    EXPECT_EQ(f->eval(3.0), 3.0 + 1.0 + 10.0 + 1.0);
+    // The table was added to in place, so the name is found once the next evaluation has
+    // rebuilt the rules.
+    auto h = std::make_shared<F1>("h1(x) * g(x)", "x");
+    h->addFunctor("g", std::shared_ptr<ABC<1, 1, double>>(g));
+    h->addFunctor("h1", std::shared_ptr<ABC<1, 1, double>>(std::make_shared<F1>("2", "x")));
+    EXPECT_EQ(h->eval(4.0), 8.0);
+    EXPECT_EQ(f->eval(3.0), 4.0);
+}
+
+// Another thread entering an object while the first is inside one of its sub-functions is
+// refused at once, without waiting; the first evaluation completes with its own result.
+TEST(Analytical, AnotherThreadEnteringAnEvaluationIsRefused)
+{
+    using F1 = Analytical<1, 1, double>;
+    auto f = std::make_shared<F1>("g(x) + x", "x");
+    std::string refusal;
+    double other = 0.0;
+    auto g = std::make_shared<Probe<1, 1>>([&](double t) {
+        std::thread intruder([&]() {
+            try
+            {
+                other = f->eval(100.0);
+            }
+            catch (const TarnException& ex)
+            {
+                refusal = ex.what();
+            }
+        });
+        intruder.join();
+        return t;
+    });
+    f->addFunctor("g", std::shared_ptr<ABC<1, 1, double>>(g));
+    EXPECT_EQ(f->eval(2.0), 4.0);
+    EXPECT_EQ(refusal, "Evaluation refused: another thread is evaluating this function object");
+    EXPECT_EQ(other, 0.0);
+    // Once the evaluation is over, any thread may evaluate the object.
+    std::thread later([&]() { other = f->dEval(1.0); });
+    later.join();
+    EXPECT_NEAR(other, 2.0, 1e-6);
 }
 
 } // namespace

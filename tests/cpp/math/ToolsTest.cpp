@@ -113,6 +113,8 @@ TEST(GetRank, Cases)
 {
     EXPECT_EQ(M::GetRank(Eigen::MatrixXd::Zero(3, 3), 1e-9), 0);
     EXPECT_EQ(M::GetRank(Eigen::MatrixXd(0, 0), 1e-9), 0);
+    EXPECT_EQ(M::GetRank(Eigen::MatrixXd(0, 3), 1e-9), 0);
+    EXPECT_EQ(M::GetRank(Eigen::MatrixXd(3, 0), 1e-9), 0);
     EXPECT_EQ(M::GetRank(Eigen::MatrixXd::Identity(3, 3), 0.5), 3);
     Eigen::MatrixXd d(Eigen::MatrixXd::Zero(2, 2));
     d(0, 0) = 1.0;

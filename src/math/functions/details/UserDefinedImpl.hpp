@@ -30,6 +30,7 @@ template <std::size_t NIn, std::size_t NOut, typename Scalar, bool VectorInput>
 const typename UserDefined<NIn, NOut, Scalar, VectorInput>::OutputType&
 UserDefined<NIn, NOut, Scalar, VectorInput>::eval(const InputType& x) const
 {
+    Details::EvaluationOwner::Scope const scope(owner_);
     if (!functor_)
     {
         throw std::bad_function_call();
@@ -47,6 +48,7 @@ UserDefined<NIn, NOut, Scalar, VectorInput>::dEval(const InputType& x) const
     {
         return Base::dEval(x);
     }
+    Details::EvaluationOwner::Scope const scope(owner_);
     const auto& derivative = dFunctors_.front();
     if (!derivative)
     {
@@ -64,6 +66,7 @@ UserDefined<NIn, NOut, Scalar, VectorInput>::dEval2(const InputType& x) const
     {
         return Base::dEval2(x);
     }
+    Details::EvaluationOwner::Scope const scope(owner_);
     const auto& derivative = d2Functors_.front();
     if (!derivative)
     {

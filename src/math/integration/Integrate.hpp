@@ -1,0 +1,27 @@
+#pragma once
+
+#include "math/integration/Observer.hpp"
+#include "math/integration/StepperABC.hpp"
+
+#include <memory>
+
+namespace Tarn {
+namespace Math {
+namespace Integration {
+namespace ODE {
+
+// Integrates from t0 to tEnd with the stepper, which has its system: fixed steps of dt, or
+// adaptive steps starting from dt when the stepper's adaptive stepping is on. The observer sees
+// the initial state and every step. A failure inside the step loop is written to standard
+// output and recorded in the observer, and the call returns normally.
+//
+// Refused before anything runs: an empty stepper (StepperException); dt <= 0 or a start or end
+// time that is not finite (std::invalid_argument). With pull, the stepper takes the system's
+// current state before each step.
+void Integrate(std::shared_ptr<Steppers::StepperABC> stepper, double t0, double tEnd, double dt,
+               Steppers::ObserverABC& observer, bool pull);
+
+} // namespace ODE
+} // namespace Integration
+} // namespace Math
+} // namespace Tarn

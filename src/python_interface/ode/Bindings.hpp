@@ -1,0 +1,47 @@
+#pragma once
+
+#include "math/integration/Integrable.hpp"
+#include "math/integration/StepperABC.hpp"
+#include "python_interface/ByReference.hpp"
+
+#include <pybind11/pybind11.h>
+
+#include <memory>
+
+// Registration units of the ODEIntegration submodule, called in the submodule's order by its
+// exportModule.
+namespace Tarn {
+namespace PythonInterface {
+namespace Math {
+namespace Integration {
+namespace ODE {
+
+// IntegrableABC, ObserverABC, StepperException, StepperABC and StepperType.
+void exportInterfaces(pybind11::module_& module);
+void exportEuler(pybind11::module_& module);
+// The overloads of Integrate taking a stepper.
+void exportIntegrateWithStepper(pybind11::module_& module);
+// StepperScheme and ODEIntegrationParameters.
+void exportParameters(pybind11::module_& module);
+
+// A stepper class: shared holder, Python base StepperABC, __init__() then
+// __init__(IntegrableABC). The stepper holds a plain reference to its system, so the stepper's
+// Python object keeps the system's alive.
+template <typename T>
+pybind11::class_<T, Tarn::Math::Integration::ODE::Steppers::StepperABC, std::shared_ptr<T>>
+DefineStepper(pybind11::module_& module, char const* name)
+{
+    using Tarn::Math::Integration::ODE::IntegrableABC;
+    using Tarn::Math::Integration::ODE::Steppers::StepperABC;
+    pybind11::class_<T, StepperABC, std::shared_ptr<T>> stepper(module, name);
+    stepper.def(pybind11::init([]() { return std::make_shared<T>(); }));
+    stepper.def(pybind11::init([](Constructed<IntegrableABC> system) { return std::make_shared<T>(system.get()); }),
+                pybind11::keep_alive<1, 2>());
+    return stepper;
+}
+
+} // namespace ODE
+} // namespace Integration
+} // namespace Math
+} // namespace PythonInterface
+} // namespace Tarn
