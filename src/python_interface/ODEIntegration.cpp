@@ -8,7 +8,7 @@ void exportModule(pybind11::module_& module)
 {
     exportInterfaces(module);
     exportEuler(module);
-    // RK2, RK4, HPCG, Dopri5, in this order.
+    exportExplicitSteppers(module);
     // HHT_MODE, SolverType, HHTPredictionMode, then HHT.
     // GetStepper.
     // Integrate by stepper type, before the overloads taking a stepper.
