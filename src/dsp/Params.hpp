@@ -3,8 +3,10 @@
 namespace Dsp {
 
 // Identifiers of the parameters a design may describe. A design addresses its record by
-// position; the identifier only says what a position means.
-enum ParamID
+// position; the identifier only says what a position means. The underlying type is fixed (the
+// one the compiler chose anyway): Python builds an identifier from any unsigned integer, and
+// without it a value past the last bit of the enumerators would be no value of the type.
+enum ParamID : unsigned int
 {
     idSampleRate = 0,
     idFrequency = 1,

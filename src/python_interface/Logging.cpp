@@ -1,6 +1,6 @@
 #include "python_interface/Logging.hpp"
 
-#include "python_interface/GilAwareMutex.hpp"
+#include "python_interface/CallbackSinkMutex.hpp"
 
 #include <spdlog/spdlog.h>
 
@@ -16,7 +16,7 @@ namespace Math {
 
 namespace {
 
-using PythonCallbackSink_ = Tarn::Tools::Details::CallbackSink<GilAwareMutex>;
+using PythonCallbackSink_ = Tarn::Tools::Details::CallbackSink<CallbackSinkMutex>;
 
 // Only touched with the interpreter lock held (from Python calls and from the capsule's
 // destructor), which serialises every access.
@@ -81,7 +81,7 @@ void cleanupLogger_(void* dropAll)
 
 void add_logger_callback(Tarn::Tools::LoggerCallback callback, std::string name)
 {
-    rememberSink_(Tarn::Tools::add_logger_callback<GilAwareMutex>(std::move(callback), std::move(name)));
+    rememberSink_(Tarn::Tools::add_logger_callback<CallbackSinkMutex>(std::move(callback), std::move(name)));
 }
 
 pybind11::capsule makeLoggerCleanup()

@@ -8,12 +8,12 @@ void exportModule(pybind11::module_& module)
 {
     exportInterfaces(module);
     exportEuler(module);
-    // RK2, RK4, HPCG, Dopri5, in this order.
-    // HHT_MODE, SolverType, HHTPredictionMode, then HHT.
+    exportExplicitSteppers(module);
+    exportHHT(module);
     // GetStepper.
     // Integrate by stepper type, before the overloads taking a stepper.
     exportIntegrateWithStepper(module);
-    // StepperScheme, then ODEIntegrationParameters.
+    exportParameters(module);
 }
 
 } // namespace Tarn::PythonInterface::Math::Integration::ODE

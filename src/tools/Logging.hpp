@@ -40,7 +40,9 @@ namespace Details {
 // logger; only the first callable of a logger appends the sink to the logger's sink list.
 //
 // The sink's mutex (the base sink's) is held for the whole dispatch of a record: the callables
-// are never called concurrently, and clearCallbacks() waits for a dispatch in progress.
+// are never called concurrently, and clearCallbacks() waits for a dispatch in progress. With a
+// mutex that its owner may take again, a callable may write to its own logger: that record
+// skips the sink that is delivering.
 template <typename Mutex>
 class CallbackSink : public spdlog::sinks::base_sink<Mutex>
 {
@@ -86,6 +88,14 @@ public:
 protected:
     void sink_it_(spdlog::details::log_msg const& msg) override
     {
+        // A record written from inside one of this sink's callables, on the delivering thread
+        // (a mutex that its owner may take again lets it through): it still reaches the
+        // logger's other sinks, but not these callables, which would otherwise recurse.
+        if (delivering_)
+        {
+            return;
+        }
+        Delivering_ const delivering(delivering_);
         std::shared_ptr<List_ const> callbacks;
         {
             std::lock_guard<std::mutex> lock(listMutex_);
@@ -164,6 +174,26 @@ private:
         }
         failures += what;
     }
+
+    // Set while the callables receive a record; read and written with the sink's mutex held.
+    // Cleared again by an unwind too.
+    class Delivering_
+    {
+    public:
+        explicit Delivering_(bool& flag) :
+            flag_(flag)
+        {
+            flag_ = true;
+        }
+        Delivering_(Delivering_ const&) = delete;
+        Delivering_& operator=(Delivering_ const&) = delete;
+        ~Delivering_() { flag_ = false; }
+
+    private:
+        bool& flag_;
+    };
+
+    bool delivering_{false};
 
     // Replaced, never modified in place: a dispatch works on the list it found, so adding a
     // callable never waits for a record being handled. Null once cleared.

@@ -373,3 +373,22 @@ def test_record_without_valid_design_is_refused_by_process(position, value):
 def test_unset_record_is_refused_by_process():
     with pytest.raises(ValueError, match="not valid"):
         DspFilters.ButterworthLowPassOrder2().process(1, np.zeros(3))
+
+
+def test_identifier_from_any_unsigned_integer_keeps_its_value():
+    # Apart: a value no enumerator spans would be undefined behaviour, which a checked build
+    # stops at.
+    code = """
+from _Math import DspFilters as D
+print([int(D.ParamId(v)) for v in (16, 17, 100000, 2 ** 31, 2 ** 32 - 1)])
+for v in (-1, 2 ** 32):
+    try:
+        D.ParamId(v)
+    except TypeError:
+        pass
+    else:
+        raise SystemExit(f"ParamId({v}) accepted")
+"""
+    out = run_code(code)
+    assert out.returncode == 0, out.stderr + out.stdout
+    assert out.stdout.strip() == str([16, 17, 100000, 2 ** 31, 2 ** 32 - 1])

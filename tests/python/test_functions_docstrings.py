@@ -1,41 +1,9 @@
 """Docstrings and signatures of the function classes, checked whole."""
-import re
-
 import pytest
 
 from _Math import _Functions as F
+from docstrings import E, doc, docs, overloads, signatures
 from functions_catalogue import CONCRETE, PAIRS, UNIFORM_PAIRS
-
-
-def doc(*lines):
-    """A docstring: a line break, then the lines, each (indentation, text), joined by line breaks."""
-    return "\n" + "\n".join(" " * indent + text for indent, text in lines)
-
-
-E = (0, "")  # an empty line
-
-
-def overloads(func):
-    """(signature, docstring or None) of each overload, from the text the binding layer composes."""
-    name, text = func.__name__, func.__doc__
-    header = f"{name}(*args, **kwargs)\nOverloaded function.\n\n"
-    if text.startswith(header):
-        parts = [re.sub(r"^\d+\. ", "", p) for p in re.split(rf"\n(?=\d+\. {re.escape(name)}\()", text[len(header):])]
-    else:
-        parts = [text]
-    result = []
-    for part in parts:
-        signature, _, rest = part.partition("\n")
-        result.append((signature[len(name):], rest[1:-1] if rest else None))
-    return result
-
-
-def docs(func):
-    return [d for _, d in overloads(func)]
-
-
-def signatures(func):
-    return [s for s, _ in overloads(func)]
 
 
 # --- evaluation methods -------------------------------------------------------------------------

@@ -298,3 +298,62 @@ def test_threads_still_writing_at_exit_end_cleanly():
         timeout=60,
     )
     assert result.returncode == 0, (result.returncode, result.stderr[-2000:])
+
+
+def test_callback_writing_to_its_own_logger_reaches_the_other_sinks_only():
+    # Apart, with a watchdog: a sink waiting for its own lock never returns. The record written
+    # from inside the callables reaches the console sink, but none of the callables of the
+    # sink that is delivering: one level of records, no recursion.
+    result = run_python(
+        """
+        import _Math, _MathTestSibling as sib
+        seen = []
+        def first(text, colour):
+            seen.append(("first", text.split("] ")[-1].strip()))
+            sib.log("own", "warning", "from first")
+        def second(text, colour):
+            seen.append(("second", text.split("] ")[-1].strip()))
+        _Math.add_logger_callback(first, "own")
+        _Math.add_logger_callback(second, "own")
+        sib.log("own", "info", "outer")
+        sib.log("own", "info", "again")
+        print(seen)
+        """,
+        timeout=30,
+    )
+    assert result.returncode == 0, result.stderr
+    lines = result.stdout.splitlines()
+    assert [line.split("] ")[-1] for line in lines[:-1]] == ["outer", "from first", "again", "from first"]
+    assert lines[-1] == str([("first", "outer"), ("second", "outer"), ("first", "again"), ("second", "again")])
+
+
+def test_callbacks_writing_to_each_others_logger_from_two_threads():
+    # Each logger's callable writes to the other logger; one thread writes to each. A lock per
+    # sink would have each thread hold one and wait for the other's.
+    result = run_python(
+        """
+        import collections, threading, _Math, _MathTestSibling as sib
+        counts = collections.Counter()
+        def relay(own, other):
+            def callback(text, colour):
+                counts[own] += 1
+                sib.log(other, "info", "relayed")
+            return callback
+        _Math.add_logger_callback(relay("ping", "pong"), "ping")
+        _Math.add_logger_callback(relay("pong", "ping"), "pong")
+        def write(name):
+            for i in range(300):
+                sib.log(name, "info", f"record {i}")
+        threads = [threading.Thread(target=write, args=(name,)) for name in ("ping", "pong")]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        print(counts["ping"], counts["pong"])
+        """,
+        timeout=60,
+    )
+    assert result.returncode == 0, result.stderr
+    # Each callable sees the 300 records of its own logger and the 300 relayed to it; a record
+    # relayed back to the logger being delivered stops there.
+    assert result.stdout.split()[-2:] == ["600", "600"]

@@ -3,6 +3,7 @@
 // kinds of those bases.
 #include "Systems.hpp"
 
+#include "math/integration/SolverParameters.hpp"
 #include "math/integration/StepperException.hpp"
 
 #include <pybind11/eigen.h>
@@ -11,6 +12,7 @@
 #include <pybind11/stl.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -114,6 +116,13 @@ void registerOdeSystems(py::module_& m)
         .def("last_acc", &ObserverABC::getLastAcc)
         .def("is_last_state_first_order", &ObserverABC::isLastStateFirstOrder)
         .def("is_last_state_second_order", &ObserverABC::isLastStateSecondOrder);
+
+    // A solver record filled in Python, as a module that receives one reads it.
+    m.def("solver_parameters_text", [](Tarn::Math::Solvers::SolverParameters const& parameters) {
+        std::ostringstream stream;
+        stream << parameters;
+        return stream.str();
+    });
 
     m.def("throw_stepper", [](std::string const& message) {
         throw Tarn::Math::Integration::ODE::Steppers::StepperException(message);

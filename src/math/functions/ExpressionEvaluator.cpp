@@ -1,10 +1,11 @@
 #include "math/functions/ExpressionEvaluator.hpp"
 
 #include "math/functions/details/FormulaProgramRun.hpp"
-
+#include "math/functions/details/Nesting.hpp"
 #include "tools/Exceptions.hpp"
 
 #include <limits>
+#include <string>
 
 namespace Tarn {
 namespace Math {
@@ -13,44 +14,13 @@ namespace Functions {
 namespace {
 
 // A function registered inside itself, directly or through other function objects, would
-// recurse until the stack runs out. Formulas nest through their sub-functions; past this
-// depth the evaluation is refused instead.
-constexpr int MaxNesting = 256;
-
-// This thread's two depths, read together at every evaluation. At a fixed offset from the
-// thread pointer: the general model of a shared library would look them up through a call
-// each time, which costs as much as a short formula.
-struct ThreadCounters_
+// recurse until the stack runs out: formulas nest through their sub-functions, and an
+// evaluation past the nesting limit is refused.
+std::string NestedTooDeeply_()
 {
-    int grammarDepth;
-    int nesting;
-};
-thread_local ThreadCounters_ counters __attribute__((tls_model("initial-exec"))) = {0, 0};
-
-class NestingGuard_
-{
-public:
-    explicit NestingGuard_(ThreadCounters_& c) :
-        c_(c)
-    {
-        if (c_.nesting >= MaxNesting)
-        {
-            throw Tools::Exceptions::TarnException(
-                "Expression evaluation failed: formulas nested more than 256 deep through their "
-                "sub-functions (does a function reach itself?)");
-        }
-        ++c_.nesting;
-    }
-    ~NestingGuard_()
-    {
-        --c_.nesting;
-    }
-    NestingGuard_(NestingGuard_ const&) = delete;
-    NestingGuard_& operator=(NestingGuard_ const&) = delete;
-
-private:
-    ThreadCounters_& c_;
-};
+    return "Expression evaluation failed: formulas nested more than " + std::to_string(Details::maxNesting)
+        + " deep through their sub-functions (does a function reach itself?)";
+}
 
 constexpr std::uint64_t NoGeneration = std::numeric_limits<std::uint64_t>::max();
 
@@ -79,7 +49,7 @@ private:
 
 int& Details::GrammarDepth()
 {
-    return counters.grammarDepth;
+    return threadDepths.grammar;
 }
 
 template <typename T>
@@ -131,12 +101,13 @@ ExpressionEvaluator<T>::~ExpressionEvaluator() = default;
 template <typename T>
 T ExpressionEvaluator<T>::evaluate()
 {
-    ThreadCounters_& c(counters);
+    Details::ThreadDepths& c(Details::threadDepths);
     Details::FormulaProgram const* const program(program_.get());
     if (programGeneration_ == parser_.generation() && program != nullptr && !program->callsUserFunctions()
-        && parser_.isGrammarBuilt() && c.nesting < MaxNesting && c.grammarDepth + program->peakDepth() <= Details::MaxGrammarDepth)
+        && parser_.isGrammarBuilt() && c.nesting < Details::maxNesting
+        && c.grammar + program->peakDepth() <= Details::MaxGrammarDepth)
     {
-        return program->run(c.grammarDepth);
+        return program->run(c.grammar);
     }
     return evaluateInFull_();
 }
@@ -144,29 +115,29 @@ T ExpressionEvaluator<T>::evaluate()
 template <typename T>
 T ExpressionEvaluator<T>::evaluateInFull_()
 {
-    ThreadCounters_& c(counters);
-    NestingGuard_ const guard(c);
+    Details::ThreadDepths& c(Details::threadDepths);
+    Details::NestingLevel const level(&NestedTooDeeply_);
     parser_.initialise();
     if (programGeneration_ != parser_.generation())
     {
-        compile_(c.grammarDepth);
+        compile_(c.grammar);
     }
     Details::FormulaProgram const* const program(program_.get());
     // Reading the text from this depth would fail at the limit: only the reading path fails
     // there after the same calls.
-    if (program == nullptr || c.grammarDepth + program->peakDepth() > Details::MaxGrammarDepth)
+    if (program == nullptr || c.grammar + program->peakDepth() > Details::MaxGrammarDepth)
     {
         return read_();
     }
     if (!program->callsUserFunctions())
     {
-        return program->run(c.grammarDepth);
+        return program->run(c.grammar);
     }
     // A call may change the tables, which makes this program stale: it is held until it
     // returns, then dropped with its shares of the functions it calls.
     std::shared_ptr<Details::FormulaProgram const> const held(program_);
-    DepthRestorer_ const restorer(c.grammarDepth);
-    T const value(program->run(c.grammarDepth));
+    DepthRestorer_ const restorer(c.grammar);
+    T const value(program->run(c.grammar));
     if (programGeneration_ != parser_.generation() && program_ == held)
     {
         program_.reset();
@@ -177,7 +148,7 @@ T ExpressionEvaluator<T>::evaluateInFull_()
 template <typename T>
 T ExpressionEvaluator<T>::evaluateByReading()
 {
-    NestingGuard_ const guard(counters);
+    Details::NestingLevel const level(&NestedTooDeeply_);
     parser_.initialise();
     return read_();
 }

@@ -19,8 +19,14 @@ namespace ODE {
 // IntegrableABC, ObserverABC, StepperException, StepperABC and StepperType.
 void exportInterfaces(pybind11::module_& module);
 void exportEuler(pybind11::module_& module);
+// RK2, RK4, HPCG and Dopri5.
+void exportExplicitSteppers(pybind11::module_& module);
+// HHT_MODE, SolverType, HHTPredictionMode, then HHT.
+void exportHHT(pybind11::module_& module);
 // The overloads of Integrate taking a stepper.
 void exportIntegrateWithStepper(pybind11::module_& module);
+// StepperScheme and ODEIntegrationParameters.
+void exportParameters(pybind11::module_& module);
 
 // A stepper class: shared holder, Python base StepperABC, __init__() then
 // __init__(IntegrableABC). The stepper holds a plain reference to its system, so the stepper's

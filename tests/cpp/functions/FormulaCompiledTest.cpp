@@ -6,6 +6,7 @@
 #include "math/functions/ABC.hpp"
 #include "math/functions/Analytical.hpp"
 #include "math/functions/ExpressionEvaluator.hpp"
+#include "math/functions/details/Nesting.hpp"
 #include "tools/Exceptions.hpp"
 
 #include <gtest/gtest.h>
@@ -569,9 +570,11 @@ TEST(FormulaCompiled, NestingLimitsDependOnTheSurroundingDepth)
     auto nested = [](int n, std::string const& inner) {
         return std::string(std::size_t(n), '(') + inner + std::string(std::size_t(n), ')');
     };
-    for (int outer : {1, 100, 200, 240, 248, 249, 250, 260})
+    // Each level of parentheses takes two grammar levels.
+    int const half = Tarn::Math::Functions::Details::MaxGrammarDepth / 2;
+    for (int outer : {1, half / 2, half - 10, half - 3, half - 2, half - 1, half, half + 5})
     {
-        for (int inner : {1, 200, 240, 248, 250, 300})
+        for (int inner : {1, half / 2, half - 8, half - 2, half, half + 20})
         {
             // deep evaluates the formula held in the extra evaluator, which is nested inner deep.
             auto deepFormula = std::make_shared<Evaluator>(nested(inner, "x"));
@@ -589,7 +592,8 @@ TEST(FormulaCompiled, NestingLimitsDependOnTheSurroundingDepth)
     }
     // Sub-functions nested near the limit of their own count: a chain of evaluators, each
     // calling the next from its formula.
-    for (int length : {250, 255, 256, 257, 300})
+    int const most = Tarn::Math::Functions::Details::maxNesting;
+    for (int length : {most - 6, most - 1, most, most + 1, most + 10})
     {
         for (bool reading : {true, false})
         {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -126,6 +127,31 @@ TEST(CallbackSink, ClearedSinkReleasesCallablesAndStaysSilent)
     logger->info("after an add");
     EXPECT_EQ(*calls, 1);
     EXPECT_EQ(sink->callbackCount(), 0u);
+}
+
+TEST(CallbackSink, RecordWrittenByItsOwnCallableSkipsTheDeliveringSink)
+{
+    // Over a mutex its owner may take again; each record a callable writes to the logger still
+    // reaches a second callback sink (of the standard mutex) but none of the delivering sink's
+    // callables.
+    std::string const name(uniqueName("reentrant"));
+    auto logger(T::get_logger(name));
+    Received own, other;
+    T::add_logger_callback<std::recursive_mutex>(
+        [&own, &logger](std::string const& text, std::string const& colour) {
+            own.records.emplace_back(text, colour);
+            logger->warn("from inside");
+        },
+        name);
+    T::add_logger_callback<std::recursive_mutex>(own.callback("second:"), name);
+    T::add_logger_callback(other.callback(), name);
+
+    logger->info("outer");
+    ASSERT_EQ(own.records.size(), 2u);
+    EXPECT_NE(own.records[1].first.find("second:"), std::string::npos);
+    ASSERT_EQ(other.records.size(), 2u);
+    EXPECT_NE(other.records[0].first.find("from inside"), std::string::npos) << other.records[0].first;
+    EXPECT_NE(other.records[1].first.find("outer"), std::string::npos) << other.records[1].first;
 }
 
 TEST(GetLogger, EmptyNameAfterTheRegistryWasEmptied)

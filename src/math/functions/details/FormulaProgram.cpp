@@ -1,5 +1,6 @@
 #include "math/functions/details/FormulaProgram.hpp"
 #include "math/functions/details/FormulaProgramRun.hpp"
+#include "math/functions/details/ShareRelease.hpp"
 
 #include "math/functions/ExpressionParser.hpp"
 
@@ -674,6 +675,11 @@ FormulaProgram::Outcome FormulaProgram::compile(Parser const& parser, std::strin
     emitter.finish();
     program->code_.shrink_to_fit();
     return {Verdict::Compiled, std::move(program)};
+}
+
+FormulaProgram::~FormulaProgram()
+{
+    ReleaseShares(held_);
 }
 
 double FormulaProgram::runOnHeap_(int& depthCounter) const

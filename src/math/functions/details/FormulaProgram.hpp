@@ -128,6 +128,13 @@ public:
         std::shared_ptr<FormulaProgram const> program;
     };
 
+    FormulaProgram() = default;
+    // Gives up its shares as the parser's tables do, without recursion down a chain of
+    // functions that call one another.
+    ~FormulaProgram();
+    FormulaProgram(FormulaProgram const&) = delete;
+    FormulaProgram& operator=(FormulaProgram const&) = delete;
+
     // The compile parse: reads formula as the grammar reads it, calling nothing.
     static Outcome compile(Parser const& parser, std::string const& formula, int depthBudget);
 

@@ -1,0 +1,70 @@
+"""Every public callable of _Math, with hostile arguments, ends with a result or a Python
+exception: never a signal, never a hang. The calls run in batches, each in a fresh interpreter
+(hostile_sweep.py); a batch that dies is resumed after the call that killed it, so one run
+names every such call."""
+import json
+import os
+import pathlib
+import subprocess
+import sys
+
+import pytest
+
+TESTS = pathlib.Path(__file__).resolve().parent
+BATCHES = 4
+# Only catches a call that never returns; the whole sweep takes far less.
+WATCHDOG_SECONDS = 300
+# A build with checks (the sanitized one, its runtime preloaded) stops at faults that a
+# release build runs through unnoticed.
+CHECKED = "libasan" in os.environ.get("LD_PRELOAD", "")
+
+# Calls that crash for a fault whose mend is under way, by a pattern of their labels, with the
+# builds they crash in: they are left out of the batches and run on their own, expected to
+# fail there until the mend lands.
+KNOWN_CRASHES = {
+    r"_Functions\..*non-ASCII str": ("a byte from 128 up reaches the case-insensitive look-up", True),
+}
+
+
+def run_batch(progress, batch, batches=BATCHES, known=(), only_known=False, start=0):
+    """Runs one batch from the start-th call on: (completed, calls, crashed call or None)."""
+    command = [sys.executable, "hostile_sweep.py", str(batch), str(batches), str(progress),
+               json.dumps(sorted(known)), "only" if only_known else "skip", str(start)]
+    try:
+        out = subprocess.run(command, cwd=TESTS, capture_output=True, text=True, timeout=WATCHDOG_SECONDS)
+    except subprocess.TimeoutExpired:
+        out = None
+    if out is not None and out.returncode == 0 and "swept " in out.stdout:
+        return True, int(out.stdout.rsplit("swept ", 1)[1].split()[0]), None
+    number, label = progress.read_text().split("\t", 1)
+    how = "no return" if out is None else f"exit {out.returncode}: {out.stderr[-400:]}"
+    return False, int(number), f"{label} ({how})"
+
+
+def crashes_of(progress, first_only=False, **batch):
+    crashes, start = [], 0
+    while True:
+        completed, number, crash = run_batch(progress, start=start, **batch)
+        if completed:
+            return number, crashes
+        crashes.append(crash)
+        if first_only:
+            return number, crashes
+        start = number
+
+
+@pytest.mark.parametrize("batch", range(BATCHES))
+def test_hostile_arguments_end_in_result_or_exception(batch, tmp_path):
+    number, crashes = crashes_of(tmp_path / "progress", batch=batch, known=KNOWN_CRASHES)
+    assert number > 0
+    assert crashes == [], "\n".join(crashes)
+
+
+@pytest.mark.parametrize("pattern", [
+    pytest.param(pattern, marks=pytest.mark.xfail(condition=CHECKED if checked_only else True, strict=True,
+                                                  reason=reason))
+    for pattern, (reason, checked_only) in KNOWN_CRASHES.items()])
+def test_known_crash_mended(pattern, tmp_path):
+    _, crashes = crashes_of(tmp_path / "progress", first_only=True, batch=0, batches=1, known=[pattern],
+                            only_known=True)
+    assert crashes == [], "\n".join(crashes)
