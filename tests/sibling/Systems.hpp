@@ -249,10 +249,10 @@ private:
 // the angular velocity in the fixed frame, derivative 0 to 2) and its angular velocity in the
 // body frame (state 4 to 6, derivative 3 to 5) under Euler's equations, I w' = (I w) x w.
 // Its kinetic energy is conserved.
-class RigidBody : public FirstOrderSystem
+class TorqueFreeBody : public FirstOrderSystem
 {
 public:
-    RigidBody(Eigen::Vector3d inertia, Eigen::Vector4d q0, Eigen::Vector3d w0) :
+    TorqueFreeBody(Eigen::Vector3d inertia, Eigen::Vector4d q0, Eigen::Vector3d w0) :
         FirstOrderSystem((Eigen::VectorXd(7) << q0, w0).finished(), {{RotatorTypeEnum::QUATERNION, 0, 0}}, 6),
         inertia_(std::move(inertia))
     {
