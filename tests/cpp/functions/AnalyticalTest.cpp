@@ -505,12 +505,12 @@ TEST(Analytical, FunctionsReachingThemselvesStopWithAnError)
 
     // The depth is given back on every exit: a long chain that ends evaluates afterwards.
     std::vector<std::shared_ptr<F>> chain{std::make_shared<F>("x", "x")};
-    for (int k = 1; k < 200; ++k)
+    for (int k = 1; k < 64; ++k)
     {
         chain.push_back(std::make_shared<F>("f(x) + 1", "x"));
         chain.back()->addFunctor("f", std::shared_ptr<ABC<1, 1, double>>(chain[chain.size() - 2]));
     }
-    EXPECT_EQ(chain.back()->eval(0.5), 199.5);
+    EXPECT_EQ(chain.back()->eval(0.5), 63.5);
 }
 
 // A sub-function that evaluates the object calling it: the inner evaluation must leave the
@@ -623,6 +623,38 @@ TEST(Analytical, AnotherThreadEnteringAnEvaluationIsRefused)
     std::thread later([&]() { other = f->dEval(1.0); });
     later.join();
     EXPECT_NEAR(other, 2.0, 1e-6);
+}
+
+// Derivative objects are held by value, each level copied and destroyed one stack level deeper
+// than the one above: the nesting is refused past maxDerivativeDepth levels.
+TEST(Analytical, DerivativeObjectsNestUpToTheLimit)
+{
+    using F1 = Analytical<1, 1, double>;
+    ASSERT_EQ(F1::maxDerivativeDepth, 32u);
+    F1 d("exp(x)", "x");
+    for (std::size_t k = 1; k < F1::maxDerivativeDepth; ++k)
+    {
+        d = F1("exp(x)", "x", d);
+    }
+    const F1 deepest("exp(x)", "x", d);
+    EXPECT_EQ(deepest.dEval2(0.0), 1.0);
+    try
+    {
+        F1 refused("x", "x", deepest);
+        ADD_FAILURE() << "accepted";
+    }
+    catch (const std::invalid_argument& ex)
+    {
+        EXPECT_STREQ(ex.what(), "Invalid derivative objects: nested 33 deep, more than the 32 allowed");
+    }
+    using F2 = Analytical<2, 2, double>;
+    const std::array<std::string, 2> names{"a", "b"};
+    F2 square({"a", "b"}, names);
+    for (std::size_t k = 1; k < 4; ++k)
+    {
+        square = F2({"a", "b"}, names, {square, F2({"a", "b"}, names)});
+    }
+    EXPECT_NO_THROW((Analytical<2, 1, double>("a", names, square)));
 }
 
 } // namespace
