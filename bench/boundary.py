@@ -54,17 +54,21 @@ def configured(order):
 
 
 def core_floor():
-    """Seconds per block of the core filtering into a fresh output, by (order, layout)."""
+    """Seconds per block of the core filtering into a fresh output, by (order, layout): the best
+    of three repetitions, as the Python side takes the best of three calls."""
     out = subprocess.run(
         [str(BUILD / "bench" / "bench_DspFilters"), "--benchmark_filter=IntoFreshOutput",
-         "--benchmark_format=json", "--benchmark_min_time=0.3"],
+         "--benchmark_format=json", "--benchmark_min_time=0.2", "--benchmark_repetitions=3"],
         check=True, capture_output=True, text=True,
     )
     times = {}
     for b in json.loads(out.stdout)["benchmarks"]:
+        if b.get("run_type") != "iteration":
+            continue
         order = int(b["name"].split("<")[1].split(">")[0])
-        layout = "C" if b["name"].endswith("/1") else "F"
-        times[(order, layout)] = b["real_time"] * {"ms": 1e-3, "us": 1e-6, "ns": 1e-9}[b["time_unit"]]
+        layout = "C" if b["run_name"].endswith("/1") else "F"
+        seconds = b["real_time"] * {"ms": 1e-3, "us": 1e-6, "ns": 1e-9}[b["time_unit"]]
+        times[(order, layout)] = min(times.get((order, layout), np.inf), seconds)
     return times
 
 
