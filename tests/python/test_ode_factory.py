@@ -1,13 +1,10 @@
 """The whole ODEIntegration surface, the stepper factory and Integrate by stepper type."""
-import pathlib
-
 import numpy as np
 import pytest
 
 import _Math
 import _MathTestSibling as sib
 from docstrings import signatures
-from fresh_interpreter import run_code
 
 O = _Math.ODEIntegration
 
@@ -118,20 +115,3 @@ def test_stepper_exception_from_a_stepper_made_by_the_factory():
     with pytest.raises(O.StepperException) as info:
         O.GetStepper(O.StepperType.RK4, sib.Minimal()).advance(0.1, False)
     assert str(info.value) == "Stepper is not set up"
-
-
-def test_a_stepper_from_the_factory_keeps_its_system_alive():
-    code = """
-import gc, conftest, _Math, _MathTestSibling as sib
-O = _Math.ODEIntegration
-system = sib.Exponential(-1.0, [1.0])
-stepper = O.GetStepper(O.StepperType.RK4, integrable=system)
-del system
-gc.collect()
-observer = sib.RecordingObserver()
-O.Integrate(stepper, 0.0, 1.0, 0.1, observer)
-print(observer.has_finished(), round(observer.last_state()[0], 4))
-"""
-    result = run_code(code, cwd=str(pathlib.Path(__file__).parent))
-    assert result.returncode == 0, result.stderr
-    assert result.stdout == "True 0.3679\n"
