@@ -674,6 +674,10 @@ FormulaProgram::Outcome FormulaProgram::compile(Parser const& parser, std::strin
     emitter.emit(root);
     emitter.finish();
     program->code_.shrink_to_fit();
+    if (!program->callsUserFunctions_ && program->stackSize_ <= LocalStack)
+    {
+        program->quickStartLimit_ = MaxGrammarDepth - program->peakDepth_;
+    }
     return {Verdict::Compiled, std::move(program)};
 }
 
