@@ -4,7 +4,6 @@
 
 #include <string>
 #include <type_traits>
-#include <typeinfo>
 #include <utility>
 
 namespace Tarn {
@@ -36,12 +35,13 @@ namespace Details {
 // never ran (or threw). An instance referring to an object it does not own has no holder to
 // build and is left alone. Only an instance of the bound class (or of a class derived from it)
 // is looked at: another object is left to the class's own conversion, which refuses it. The
-// check reads one flag per class the instance holds.
-inline void RequireConstructed(pybind11::handle src, std::type_info const& bound)
+// check reads one flag per class the instance holds; an instance of a single bound class keeps
+// that flag in the instance itself. `bound` is the binding layer's record of the class, as its
+// conversion has already looked it up.
+inline void RequireConstructed(pybind11::handle src, pybind11::detail::type_info const* bound)
 {
     namespace detail = pybind11::detail;
-    auto const* const type(detail::get_type_info(bound));
-    if (type == nullptr || !PyObject_TypeCheck(src.ptr(), type->type))
+    if (bound == nullptr || !PyObject_TypeCheck(src.ptr(), bound->type))
     {
         return;
     }
@@ -50,13 +50,22 @@ inline void RequireConstructed(pybind11::handle src, std::type_info const& bound
     {
         return;
     }
-    for (auto& object : detail::values_and_holders(instance))
+    bool constructed(true);
+    if (instance->simple_layout)
     {
-        if (!object.holder_constructed())
+        constructed = instance->simple_holder_constructed;
+    }
+    else
+    {
+        for (auto& object : detail::values_and_holders(instance))
         {
-            throw pybind11::cast_error(std::string(Py_TYPE(src.ptr())->tp_name) +
-                                       " object was never initialised: its __init__ did not run");
+            constructed = constructed && object.holder_constructed();
         }
+    }
+    if (!constructed)
+    {
+        throw pybind11::cast_error(std::string(Py_TYPE(src.ptr())->tp_name) +
+                                   " object was never initialised: its __init__ did not run");
     }
 }
 
@@ -138,7 +147,8 @@ public:
     // overload (and TypeError).
     bool load(handle src, bool convert)
     {
-        Tarn::PythonInterface::Details::RequireConstructed(src, typeid(Object_));
+        auto const& generic(static_cast<type_caster_generic const&>(caster_));
+        Tarn::PythonInterface::Details::RequireConstructed(src, generic.typeinfo);
         return caster_.load(src, convert);
     }
 

@@ -1,5 +1,6 @@
 #include "dsp/Butterworth.hpp"
 #include "python_interface/ByReference.hpp"
+#include "python_interface/NumpyArrays.hpp"
 #include "python_interface/Submodules.hpp"
 
 #include <pybind11/eigen.h>
@@ -45,7 +46,7 @@ struct type_caster<ChannelData_>
 
     bool load(handle src, bool convert)
     {
-        if (IsFloat64Array_(src) && loadInPlace_(reinterpret_borrow<array>(src)))
+        if (Tarn::PythonInterface::IsFloat64Array(src) && loadInPlace_(reinterpret_borrow<array>(src)))
         {
             return true;
         }
@@ -65,20 +66,6 @@ struct type_caster<ChannelData_>
     }
 
 private:
-    // numpy describes its native float64 by one descriptor, so a streaming call recognises its
-    // array by that alone; other descriptors go through numpy's own comparison.
-    static bool IsFloat64Array_(handle src)
-    {
-        auto& api(npy_api::get());
-        if (!api.PyArray_Check_(src.ptr()))
-        {
-            return false;
-        }
-        // A builtin descriptor, kept for the life of the process.
-        static PyObject* const nativeFloat64(api.PyArray_DescrFromType_(npy_api::NPY_DOUBLE_));
-        return array_proxy(src.ptr())->descr == nativeFloat64 || isinstance<array_t<double>>(src);
-    }
-
     // The layouts a plain loop reads safely: aligned samples, whole-sample steps forward (or
     // none, as numpy's broadcast views have). Anything else is left to the copy.
     bool loadInPlace_(array const& samples)

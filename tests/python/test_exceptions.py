@@ -90,6 +90,32 @@ print(probe.get())
         "_MathTestSibling.Probe object was never initialised: its __init__ did not run", "7"]
 
 
+def test_instance_of_two_bound_classes_whose_constructor_never_ran():
+    # Deriving from two bound classes keeps one holder per class outside the instance: each is
+    # looked at, and a built instance passes for both.
+    code = """
+import conftest, _MathTestSibling as sib
+from _Math import DspFilters as D
+class Both(D.Params, sib.Probe):
+    def __init__(self):
+        D.Params.__init__(self)
+        sib.Probe.__init__(self)
+new = Both.__new__(Both)
+for call in (lambda: new.clear(), lambda: new.get(), lambda: D.ButterworthLowPassOrder1().setParams(new)):
+    try:
+        call()
+    except RuntimeError as error:
+        print(error)
+built = Both()
+built.clear()
+D.ButterworthLowPassOrder1().setParams(built)
+print(built.get())
+"""
+    out = run_code(code, cwd=pathlib.Path(__file__).parent)
+    assert out.returncode == 0, out.stderr + out.stdout
+    assert out.stdout.splitlines() == ["Both object was never initialised: its __init__ did not run"] * 3 + ["7"]
+
+
 # The refusal comes before the binding layer gives the instance any storage: storage of the
 # class the argument names, freed later with the size of the instance's own class, is a
 # mismatched delete. `new` is an instance made by __new__ alone.

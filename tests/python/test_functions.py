@@ -109,6 +109,31 @@ def test_accepted_input_forms(name, kind, n, m):
             np.testing.assert_array_equal(a, b)
 
 
+def array_layouts(x):
+    """The same float64 values as a fresh one-dimensional array holds them, laid out otherwise."""
+    unaligned = np.frombuffer(b"\0" + x.tobytes(), dtype=float, offset=1)
+    read_only = x.copy()
+    read_only.flags.writeable = False
+    return [np.repeat(x, 2)[::2], x[::-1].copy()[::-1], unaligned, x.astype(">f8"), x.astype(np.float32), read_only,
+            np.asfortranarray(x.reshape(-1, 1))]
+
+
+MULTI_INPUT = [c for c in CONCRETE if c[2] >= 2]
+
+
+@pytest.mark.parametrize("name, kind, n, m", MULTI_INPUT, ids=[c[0] for c in MULTI_INPUT])
+def test_array_input_in_any_layout(name, kind, n, m):
+    f = make(kind, n, m)
+    x = np.arange(1.0, n + 1) / 4
+    reference = evaluate(f, x)
+    for form in array_layouts(x):
+        for a, b in zip(evaluate(f, form), reference):
+            np.testing.assert_array_equal(a, b)
+    broadcast = np.broadcast_to(np.float64(0.5), (n,))
+    for a, b in zip(evaluate(f, broadcast), evaluate(f, np.full(n, 0.5))):
+        np.testing.assert_array_equal(a, b)
+
+
 @pytest.mark.parametrize("name, kind, n, m", CONCRETE, ids=IDS)
 def test_refused_inputs(name, kind, n, m):
     f = make(kind, n, m)

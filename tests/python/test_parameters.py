@@ -61,6 +61,8 @@ def test_integration_parameters_forms_are_exact():
         O.ODEIntegrationParameters(13)
     with pytest.raises(TypeError):
         O.ODEIntegrationParameters.getATol(None)
+    with pytest.raises(RuntimeError, match="never initialised"):
+        O.ODEIntegrationParameters(O.StepperScheme.__new__(O.StepperScheme))
 
 
 def test_solver_parameters_reach_a_module_that_receives_them():

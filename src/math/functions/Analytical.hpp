@@ -50,9 +50,15 @@ public:
     {
     }
 
+    // Derivative objects may have derivative objects of their own, each level copied and
+    // destroyed one stack level deeper: this many levels at most, counting the object's own.
+    static constexpr std::size_t maxDerivativeDepth = 32;
+
     // Refuses, with std::invalid_argument, a name that a formula could not read as a variable
     // (the empty name among them). Formulas are not parsed before their first evaluation.
     Analytical(FormulasType const& formulas, NamesType const& variables);
+    // Refuses as well, with std::invalid_argument, derivative objects nested deeper than
+    // maxDerivativeDepth.
     Analytical(FormulasType const& formulas, NamesType const& variables, DerivativeType firstDer);
 
     using Base::dEval;
@@ -103,6 +109,12 @@ public:
     bool hasDerivatives() const;
 
 private:
+    template <std::size_t, std::size_t, typename>
+    friend class Analytical;
+
+    // Levels of derivative objects below this object.
+    std::size_t derivativeDepth_() const;
+
     NamesType variableNames_;
     mutable Details::OneOrArray<NOut, ExpressionEvaluator<T>> evaluators_;
     std::vector<DerivativeType> derivatives_;

@@ -1,6 +1,9 @@
 #include "math/functions/ExpressionEvaluator.hpp"
 
+#include "math/functions/details/Nesting.hpp"
 #include "tools/Exceptions.hpp"
+
+#include <string>
 
 namespace Tarn {
 namespace Math {
@@ -9,31 +12,13 @@ namespace Functions {
 namespace {
 
 // A function registered inside itself, directly or through other function objects, would
-// recurse until the stack runs out. Formulas nest through their sub-functions; past this
-// depth the evaluation is refused instead.
-constexpr int MaxNesting = 256;
-thread_local int nesting = 0;
-
-class NestingGuard_
+// recurse until the stack runs out: formulas nest through their sub-functions, and an
+// evaluation past the nesting limit is refused.
+std::string NestedTooDeeply_()
 {
-public:
-    NestingGuard_()
-    {
-        if (nesting >= MaxNesting)
-        {
-            throw Tools::Exceptions::TarnException(
-                "Expression evaluation failed: formulas nested more than 256 deep through their "
-                "sub-functions (does a function reach itself?)");
-        }
-        ++nesting;
-    }
-    ~NestingGuard_()
-    {
-        --nesting;
-    }
-    NestingGuard_(NestingGuard_ const&) = delete;
-    NestingGuard_& operator=(NestingGuard_ const&) = delete;
-};
+    return "Expression evaluation failed: formulas nested more than " + std::to_string(Details::maxNesting)
+        + " deep through their sub-functions (does a function reach itself?)";
+}
 
 } // namespace
 
@@ -71,7 +56,7 @@ ExpressionEvaluator<T>::~ExpressionEvaluator() = default;
 template <typename T>
 T ExpressionEvaluator<T>::evaluate()
 {
-    NestingGuard_ const guard;
+    Details::NestingLevel const level(&NestedTooDeeply_);
     parser_.initialise();
     std::string::const_iterator first(formula_.cbegin());
     std::string::const_iterator const last(formula_.cend());

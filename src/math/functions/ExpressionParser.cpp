@@ -1,5 +1,7 @@
 #include "math/functions/ExpressionParser.hpp"
 
+#include "math/functions/details/ShareRelease.hpp"
+
 #include "tools/Exceptions.hpp"
 
 #include <boost/phoenix/bind/bind_function.hpp>
@@ -10,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 
 namespace Tarn {
@@ -137,11 +140,13 @@ struct FormulaRealPolicies_ : qi::real_policies<T>
     }
 };
 
-// Every recursion of the grammar passes through factor or primary, and each level takes stack.
-// A text such as ten thousand opening parentheses would exhaust the stack; the depth is
-// counted per thread over nested evaluations (a sub-function's formula parses inside its
-// caller's parse) and an evaluation that goes deeper is refused.
-constexpr int MaxGrammarDepth = 1000;
+// Every recursion of the grammar passes through factor or primary, and each level takes stack
+// (some hundred bytes in an optimised build). A text such as a few hundred opening parentheses
+// would exhaust a small thread stack; the depth is counted per thread over nested evaluations
+// (a sub-function's formula parses inside its caller's parse) and an evaluation that goes
+// deeper is refused. With the nesting limit of the function objects, it keeps the deepest
+// evaluation within a thread stack of 256 KiB.
+constexpr int MaxGrammarDepth = 200;
 thread_local int grammarDepth = 0;
 
 void EnterGrammarLevel()
@@ -259,6 +264,12 @@ ExpressionParser<T, Iterator>::ExpressionParser(ExpressionParser const& other) :
 template <typename T, typename Iterator>
 ExpressionParser<T, Iterator>& ExpressionParser<T, Iterator>::operator=(ExpressionParser const& other)
 {
+    std::vector<std::shared_ptr<void const>> replaced;
+    // The grammar's own operator& builds a parser expression: the address is taken plainly.
+    if (this != std::addressof(other))
+    {
+        takeUserFunctions_(replaced);
+    }
     variables_ = other.variables_;
     userFunctions1_ = other.userFunctions1_;
     userFunctions2_ = other.userFunctions2_;
@@ -266,11 +277,51 @@ ExpressionParser<T, Iterator>& ExpressionParser<T, Iterator>::operator=(Expressi
     userFunctions4_ = other.userFunctions4_;
     userFunctions5_ = other.userFunctions5_;
     grammarBuilt_ = false;
+    Details::ReleaseShares(replaced);
     return *this;
 }
 
 template <typename T, typename Iterator>
-ExpressionParser<T, Iterator>::~ExpressionParser() = default;
+ExpressionParser<T, Iterator>::~ExpressionParser()
+{
+    std::vector<std::shared_ptr<void const>> shares;
+    takeUserFunctions_(shares);
+    Details::ReleaseShares(shares);
+}
+
+template <typename T, typename Iterator>
+void ExpressionParser<T, Iterator>::takeUserFunctions_(std::vector<std::shared_ptr<void const>>& shares) noexcept
+{
+    auto const take = [&shares](std::string const&, auto& f) {
+        if (f)
+        {
+            shares.push_back(std::move(f));
+        }
+    };
+    try
+    {
+        userFunctions1_.for_each(take);
+        userFunctions2_.for_each(take);
+        userFunctions3_.for_each(take);
+        userFunctions4_.for_each(take);
+        userFunctions5_.for_each(take);
+    }
+    catch (...)
+    {
+        // Out of memory: the shares not taken yet are dropped with their tables, recursively.
+    }
+}
+
+template <typename T, typename Iterator>
+void ExpressionParser<T, Iterator>::checkNameLength_(std::string const& name)
+{
+    if (name.size() > maxNameLength)
+    {
+        throw std::invalid_argument("Invalid name of " + std::to_string(name.size())
+                                    + " characters: a name holds at most "
+                                    + std::to_string(maxNameLength));
+    }
+}
 
 template <typename T, typename Iterator>
 void ExpressionParser<T, Iterator>::initialise()
@@ -290,7 +341,6 @@ void ExpressionParser<T, Iterator>::initialise()
     using qi::lexeme;
     using qi::omit;
     using qi::lit;
-    using qi::no_case;
 
     qi::real_parser<T, FormulaRealPolicies_<T>> const number;
     auto const wordChar = qi::char_("a-zA-Z0-9_");
@@ -314,11 +364,11 @@ void ExpressionParser<T, Iterator>::initialise()
         | ('(' >> expression[_val = _1] >> ')')
         | ('-' >> primary[_val = -_1])
         | ('+' >> primary[_val = _1])
-        | (lexeme[no_case[unaryFunctions_] >> !wordChar] >> '(' >> expression >> ')')
+        | (lexeme[unaryFunctions_ >> !wordChar] >> '(' >> expression >> ')')
             [_val = lazyUfunc(_1, _2)]
         | (lexeme[userFunctions1_ >> !wordChar] >> '(' >> expression >> ')')
             [_val = lazySharedFunc(_1, _2)]
-        | (lexeme[no_case[binaryFunctions_] >> !wordChar] >> '(' >> expression >> ',' >> expression
+        | (lexeme[binaryFunctions_ >> !wordChar] >> '(' >> expression >> ',' >> expression
               >> ')')[_val = lazyBfunc(_1, _2, _3)]
         | (lexeme[userFunctions2_ >> !wordChar] >> '(' >> expression >> ',' >> expression >> ')')
             [_val = lazySharedFunc(_1, _2, _3)]
@@ -329,7 +379,7 @@ void ExpressionParser<T, Iterator>::initialise()
         | (lexeme[userFunctions5_ >> !wordChar] >> '(' >> expression >> ',' >> expression >> ','
               >> expression >> ',' >> expression >> ',' >> expression >> ')')
             [_val = lazySharedFunc(_1, _2, _3, _4, _5, _6)]
-        | lexeme[no_case[constants_] >> !wordChar][_val = _1]
+        | lexeme[constants_ >> !wordChar][_val = _1]
         | lexeme[variables_ >> !wordChar][_val = _1]][leave]
         | (eps[leave] >> !eps));
 
@@ -385,6 +435,7 @@ bool ExpressionParser<T, Iterator>::readsAsVariable_(ExpressionParser const& con
 template <typename T, typename Iterator>
 T& ExpressionParser<T, Iterator>::addVariable_(std::string const& name)
 {
+    checkNameLength_(name);
     if (!readsAsVariable_(*this, name))
     {
         throw std::invalid_argument("Invalid variable name \"" + name
@@ -427,6 +478,7 @@ template <typename T, typename Iterator>
 template <typename Table, typename F>
 void ExpressionParser<T, Iterator>::addTo_(Table& table, std::string const& name, F const& f)
 {
+    checkNameLength_(name);
     // A formula calling an empty function object could not be evaluated: refuse it here.
     if (!f)
     {

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Tarn {
 namespace Math {
@@ -31,6 +32,11 @@ public:
     template <std::size_t K>
     using UserFunction = std::shared_ptr<ABC<K, 1, T>>;
 
+    // The longest name that declareVariable, setVariable and addUserFunction take. The tables
+    // copy and free their keys one stack level per character; a limit keeps that within a small
+    // thread stack.
+    static constexpr std::size_t maxNameLength = 256;
+
     ExpressionParser();
     ExpressionParser(ExpressionParser const& other);
     ExpressionParser& operator=(ExpressionParser const& other);
@@ -42,7 +48,8 @@ public:
     void initialise();
 
     // Refuses, with std::invalid_argument, a name that the formula language could never read
-    // back as this variable (empty, a number, a built-in constant, ...).
+    // back as this variable (empty, a number, a built-in constant, ...), and a name longer than
+    // maxNameLength, as setVariable and addUserFunction do.
     void declareVariable(std::string const& name);
     void setVariable(std::string const& name, T value);
     // The current value of a variable, or nullptr when it is not declared.
@@ -62,15 +69,29 @@ public:
     bool parseText(Iterator& first, Iterator last, T& value) const;
 
 private:
-    struct Constant_ : boost::spirit::qi::symbols<char, T>
+    // Folds the letters A to Z to lower case and leaves every other byte as it is, whatever the
+    // locale: the built-in names are ASCII, and a byte from 128 up handed to the C library's
+    // case functions as a negative char is undefined behaviour.
+    struct AsciiLowerCase_
+    {
+        char operator()(char c) const
+        {
+            return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        }
+    };
+    // The built-in tables, whose lower-case keys match in any letter case.
+    template <typename V>
+    using AnyCaseSymbols_ = boost::spirit::qi::symbols<char, V, boost::spirit::qi::tst<char, V>, AsciiLowerCase_>;
+
+    struct Constant_ : AnyCaseSymbols_<T>
     {
         Constant_();
     };
-    struct Ufunc_ : boost::spirit::qi::symbols<char, T (*)(T)>
+    struct Ufunc_ : AnyCaseSymbols_<T (*)(T)>
     {
         Ufunc_();
     };
-    struct Bfunc_ : boost::spirit::qi::symbols<char, T (*)(T, T)>
+    struct Bfunc_ : AnyCaseSymbols_<T (*)(T, T)>
     {
         Bfunc_();
     };
@@ -80,6 +101,10 @@ private:
 
     template <typename Table, typename F>
     void addTo_(Table& table, std::string const& name, F const& f);
+    static void checkNameLength_(std::string const& name);
+    // Moves the user tables' shares of their function objects into shares, leaving the entries
+    // empty, so that they can be dropped without recursion.
+    void takeUserFunctions_(std::vector<std::shared_ptr<void const>>& shares) noexcept;
     static bool readsAsVariable_(ExpressionParser const& context, std::string const& name);
     // Adds a name not yet declared, refused as declareVariable refuses it, holding 0.
     T& addVariable_(std::string const& name);

@@ -9,6 +9,7 @@
 #include "math/functions/ABC.hpp"
 #include "python_interface/ByReference.hpp"
 #include "python_interface/functions/Docstrings.hpp"
+#include "python_interface/functions/VectorInput.hpp"
 
 #include <pybind11/eigen.h>
 #include <pybind11/functional.h>
@@ -17,6 +18,7 @@
 #include <pybind11/stl.h>
 
 #include <cstddef>
+#include <type_traits>
 
 namespace Tarn {
 namespace PythonInterface {
@@ -69,7 +71,8 @@ private:
 
 // __call__, eval, dEval and dEval2 taking the input as one number (one input) or one array of
 // N numbers, each calling the object's virtual operation and copying the result it refers to
-// into a new Python object. Several inputs go on with the separate-number overloads.
+// into a new Python object. Several inputs go on with the separate-number overloads. The array
+// is read by VectorInput, which names it as the binding layer's vector conversion does.
 template <int N, int M, typename T>
 struct DefineFunctionEval_
 {
@@ -78,16 +81,17 @@ struct DefineFunctionEval_
     {
         using X = typename ClassT::type;
         using Base = Tarn::Math::Functions::ABC<std::size_t(N), std::size_t(M), T>;
-        using Input = typename Base::InputType;
+        static_assert(std::is_same_v<T, double>, "the bindings evaluate in double");
+        using Input = std::conditional_t<N == 1, double, VectorInput<N>>;
         namespace py = pybind11;
         auto const eval = [](Constructed<X const> self, Input const& x) -> typename Base::OutputType const& {
-            return static_cast<Base const&>(self.get()).eval(x);
+            return static_cast<Base const&>(self.get()).eval(InputValue(x));
         };
         auto const dEval = [](Constructed<X const> self, Input const& x) -> typename Base::DOutputType const& {
-            return static_cast<Base const&>(self.get()).dEval(x);
+            return static_cast<Base const&>(self.get()).dEval(InputValue(x));
         };
         auto const dEval2 = [](Constructed<X const> self, Input const& x) -> typename Base::D2OutputType const& {
-            return static_cast<Base const&>(self.get()).dEval2(x);
+            return static_cast<Base const&>(self.get()).dEval2(InputValue(x));
         };
         cls.def("__call__", eval, py::return_value_policy::copy, Docstrings::Call().c_str());
         cls.def("eval", eval, py::return_value_policy::copy, Docstrings::Eval(N, M).c_str());

@@ -101,12 +101,21 @@ void exportParameters(py::module_& module)
 #undef TARN_SCHEME
 
     using Parameters = Tarn::Math::ODEIntegration::ODEIntegrationParameters<double, double>;
+    // The scheme is taken as Constructed, as every bound object the bindings take: an
+    // enumerator made by __new__ alone holds no value to read.
+    using Scheme = Constructed<StepperScheme const>;
     py::class_<Parameters>(module, "ODEIntegrationParameters")
-        .def(py::init<StepperScheme const&>(), parametersDoc1_)
-        .def(py::init<StepperScheme const&, bool const&>(), parametersDoc2_)
-        .def(py::init<StepperScheme const&, bool const&, double const&, double const&>(), parametersDoc3_)
-        .def(py::init<StepperScheme const&, bool const&, double const&, double const&, double const&, double const&,
-                      double const&>(),
+        .def(py::init([](Scheme scheme) { return Parameters(scheme.get()); }), parametersDoc1_)
+        .def(py::init([](Scheme scheme, bool useAdaptive) { return Parameters(scheme.get(), useAdaptive); }),
+             parametersDoc2_)
+        .def(py::init([](Scheme scheme, bool useAdaptive, double aTol, double rTol) {
+                 return Parameters(scheme.get(), useAdaptive, aTol, rTol);
+             }),
+             parametersDoc3_)
+        .def(py::init([](Scheme scheme, bool useAdaptive, double aTol, double rTol, double scaleYError,
+                         double scaleDYError, double maxStepSize) {
+                 return Parameters(scheme.get(), useAdaptive, aTol, rTol, scaleYError, scaleDYError, maxStepSize);
+             }),
              parametersDoc4_)
         .def("getStepperScheme", ByReference(&Parameters::getStepperScheme))
         .def("getUseAdaptive", ByReference(&Parameters::getUseAdaptive))

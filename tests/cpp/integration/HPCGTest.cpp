@@ -135,6 +135,29 @@ TEST(HPCG, FirstTestedStepIsTheFifth)
     EXPECT_EQ(stepper.getY()[0], y);
 }
 
+// An error that is not a number does not reject the step: the state check after it finds the
+// state that is not finite.
+TEST(HPCG, ErrorNotANumberIsAccepted)
+{
+    Exponential system(1.0, Eigen::VectorXd::Ones(1));
+    HPCG stepper(system);
+    stepper.setAdaptiveStepParameters(true, 1e-8, 100.0, 1e-8, 1e-6, 1.0, 0.0, 20);
+    stepper.setup(0.0);
+    double dt(0.01);
+    for (int k = 0; k < 3; ++k)
+    {
+        ASSERT_TRUE(stepper.tryStep(dt, false));
+    }
+    // The derivative at the end of the first multistep step, accepted untested, turns infinite:
+    // the next predictor and corrector are both infinite, their difference not a number.
+    system.failAt(system.calls("computeStateDerivative") + 2, FirstOrderSystem::Failure::NOT_FINITE);
+    ASSERT_TRUE(stepper.tryStep(dt, false));
+    EXPECT_NO_THROW(stepper.failCheck());
+    EXPECT_TRUE(stepper.tryStep(dt, false));
+    EXPECT_DOUBLE_EQ(stepper.getTime(), 0.05);
+    EXPECT_THROW(stepper.failCheck(), StepperException);
+}
+
 // A constant state has no error: the step doubles, but never past maxStep, where the driver
 // would clamp it back and the history would start again at every step.
 TEST(HPCG, DoublingStopsAtTheLargestStep)

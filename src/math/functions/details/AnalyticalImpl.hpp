@@ -5,6 +5,11 @@
 #include "math/functions/Analytical.hpp"
 #include "math/functions/details/PerOutput.hpp"
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
 namespace Tarn {
 namespace Math {
 namespace Functions {
@@ -32,7 +37,47 @@ Analytical<NIn, NOut, T>::Analytical(FormulasType const& formulas, NamesType con
                                      DerivativeType firstDer) :
     Analytical(formulas, variables)
 {
-    derivatives_.push_back(firstDer);
+    std::size_t depth(0);
+    if constexpr (NOut == 1)
+    {
+        depth = firstDer.derivativeDepth_();
+    }
+    else
+    {
+        for (auto const& derivative : firstDer)
+        {
+            depth = std::max(depth, derivative.derivativeDepth_());
+        }
+    }
+    if (depth + 1 > maxDerivativeDepth)
+    {
+        throw std::invalid_argument("Invalid derivative objects: nested " + std::to_string(depth + 1)
+                                    + " deep, more than the " + std::to_string(maxDerivativeDepth)
+                                    + " allowed");
+    }
+    derivatives_.push_back(std::move(firstDer));
+}
+
+template <std::size_t NIn, std::size_t NOut, typename T>
+std::size_t Analytical<NIn, NOut, T>::derivativeDepth_() const
+{
+    if (derivatives_.empty())
+    {
+        return 0;
+    }
+    if constexpr (NOut == 1)
+    {
+        return 1 + derivatives_.front().derivativeDepth_();
+    }
+    else
+    {
+        std::size_t depth(0);
+        for (auto const& derivative : derivatives_.front())
+        {
+            depth = std::max(depth, derivative.derivativeDepth_());
+        }
+        return 1 + depth;
+    }
 }
 
 namespace Details {

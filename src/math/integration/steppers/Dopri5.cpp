@@ -106,22 +106,24 @@ void Dopri5::doStep(double t, double dt, State const& yIn, StateDerivative const
     IntegrableABC& system(integrable_());
     double const h(dt);
     bool const plain(prepareStages_(yIn, dyIn.size(), yOut));
+    // One view of the stage state for every evaluation: the stages write into its storage in place.
+    ConstVector const stage(yOut);
     Eigen::VectorXd const& k1(Plain(dyIn));
     Stage(yIn, k1 * (a21 * h), plain, increment_, yOut);
-    system.computeStateDerivative(t + h * c2, yOut, k2_);
+    system.computeStateDerivative(t + h * c2, stage, k2_);
     Stage(yIn, (k1 * a31 + Plain(k2_) * a32) * h, plain, increment_, yOut);
-    system.computeStateDerivative(t + h * c3, yOut, k3_);
+    system.computeStateDerivative(t + h * c3, stage, k3_);
     Stage(yIn, ((k1 * a41 + Plain(k2_) * a42) + Plain(k3_) * a43) * h, plain, increment_, yOut);
-    system.computeStateDerivative(t + h * c4, yOut, k4_);
+    system.computeStateDerivative(t + h * c4, stage, k4_);
     Stage(yIn, (((k1 * a51 + Plain(k2_) * a52) + Plain(k3_) * a53) + Plain(k4_) * a54) * h, plain, increment_,
           yOut);
-    system.computeStateDerivative(t + h * c5, yOut, k5_);
+    system.computeStateDerivative(t + h * c5, stage, k5_);
     Stage(yIn, ((((k1 * a61 + Plain(k2_) * a62) + Plain(k3_) * a63) + Plain(k4_) * a64) + Plain(k5_) * a65) * h,
           plain, increment_, yOut);
-    system.computeStateDerivative(t + h, yOut, k6_);
+    system.computeStateDerivative(t + h, stage, k6_);
     Stage(yIn, ((((k1 * b1 + Plain(k3_) * b3) + Plain(k4_) * b4) + Plain(k5_) * b5) + Plain(k6_) * b6) * h, plain,
           increment_, yOut);
-    system.computeStateDerivative(t + h, yOut, dyOut);
+    system.computeStateDerivative(t + h, stage, dyOut);
 }
 
 bool Dopri5::judgeTry_(double& dt)

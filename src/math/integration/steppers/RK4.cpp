@@ -47,15 +47,17 @@ void RK4::doStep(double t, double dt, State const& yIn, StateDerivative const& d
     IntegrableABC& system(integrable_());
     double const h(dt);
     bool const plain(prepareStages_(yIn, dyIn.size(), yOut));
+    // One view of the stage state for every evaluation: the stages write into its storage in place.
+    ConstVector const stage(yOut);
     Stage(yIn, Plain(dyIn) * (h * 0.5), plain, increment_, yOut);
-    system.computeStateDerivative(t + h * 0.5, yOut, k2_);
+    system.computeStateDerivative(t + h * 0.5, stage, k2_);
     Stage(yIn, Plain(k2_) * (h * 0.5), plain, increment_, yOut);
-    system.computeStateDerivative(t + h * 0.5, yOut, k3_);
+    system.computeStateDerivative(t + h * 0.5, stage, k3_);
     Stage(yIn, Plain(k3_) * h, plain, increment_, yOut);
-    system.computeStateDerivative(t + h, yOut, k4_);
+    system.computeStateDerivative(t + h, stage, k4_);
     Stage(yIn, (((Plain(dyIn) + 2.0 * Plain(k2_)) + 2.0 * Plain(k3_)) + Plain(k4_)) * (h / 6.0), plain, increment_,
           yOut);
-    system.computeStateDerivative(t + h, yOut, dyOut);
+    system.computeStateDerivative(t + h, stage, dyOut);
 }
 
 } // namespace Steppers
