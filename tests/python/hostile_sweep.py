@@ -8,6 +8,7 @@ with a hostile object: None, an instance whose __init__ never ran, an instance o
 class. Run as a script in a fresh interpreter, one batch of the callables per run; the label of
 the call under way is kept in a file, so that the caller can name a call that never returned.
 """
+import json
 import math
 import os
 import re
@@ -292,8 +293,10 @@ def all_classes():
     return classes
 
 
-def sweep(batch, batches, progress, start=0):
-    """Runs the calls of one batch from the start-th on; returns their number."""
+def sweep(batch, batches, progress, skipped=(), start=0):
+    """Runs the calls of one batch from the start-th on, but those whose labels match a
+    pattern of skipped; returns their number."""
+    skipped = [re.compile(pattern) for pattern in skipped]
     pool = Pool(all_classes())
     hostile = hostile_values(pool)
     # Each call's label, written before the call, overwrites the previous one.
@@ -304,7 +307,7 @@ def sweep(batch, batches, progress, start=0):
             continue
         for label, function, args in calls(target, pool, hostile):
             done += 1
-            if done <= start:
+            if done <= start or any(pattern.search(label) for pattern in skipped):
                 continue
             record = f"{done}\t{label}".encode()
             os.ftruncate(fd, 0)
@@ -318,5 +321,5 @@ def sweep(batch, batches, progress, start=0):
 
 
 if __name__ == "__main__":
-    batch_, batches_, progress_, start_ = sys.argv[1:5]
-    print(f"swept {sweep(int(batch_), int(batches_), progress_, int(start_))} calls")
+    batch_, batches_, progress_, skipped_, start_ = sys.argv[1:6]
+    print(f"swept {sweep(int(batch_), int(batches_), progress_, json.loads(skipped_), int(start_))} calls")

@@ -2,6 +2,7 @@
 exception: never a signal, never a hang. The calls run in batches, each in a fresh interpreter
 (hostile_sweep.py); a batch that dies is resumed after the call that killed it, so one run
 names every such call."""
+import json
 import pathlib
 import subprocess
 import sys
@@ -13,10 +14,16 @@ BATCHES = 4
 # Only catches a call that never returns; the whole sweep takes far less.
 WATCHDOG_SECONDS = 300
 
+# Calls that run for as long as they are asked to, left out of the batches: Integrate by stepper
+# type binds a new stepper to the plausible system, and an end time of 2**31, 2**64 or 1e300
+# with the plausible step asks for 4e9 steps or more, each recorded by the observer.
+LONG_RUNS = [r"^_Math\.ODEIntegration\.Integrate#[12]\(~, ~, ~, (2\*\*31|2\*\*64|1e300), "]
+
 
 def run_batch(progress, batch, start=0):
     """Runs one batch from the start-th call on: (completed, calls, crashed call or None)."""
-    command = [sys.executable, "hostile_sweep.py", str(batch), str(BATCHES), str(progress), str(start)]
+    command = [sys.executable, "hostile_sweep.py", str(batch), str(BATCHES), str(progress), json.dumps(LONG_RUNS),
+               str(start)]
     try:
         out = subprocess.run(command, cwd=TESTS, capture_output=True, text=True, timeout=WATCHDOG_SECONDS)
     except subprocess.TimeoutExpired:
@@ -39,4 +46,3 @@ def test_hostile_arguments_end_in_result_or_exception(batch, tmp_path):
         start = number
     assert number > 0
     assert crashes == [], "\n".join(crashes)
-

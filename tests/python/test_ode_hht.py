@@ -246,6 +246,19 @@ def test_a_linear_solve_without_solution_fails_the_step(capfd, solver, reason):
     assert capfd.readouterr().out.endswith(f"Error: HHT did not converge: {reason}\n")
 
 
+def test_a_mode_outside_the_enumeration_fails_once_newton_needs_it():
+    system = sib.LinearSecondOrder(*forced_chain())
+    stepper = O.HHT(system)
+    stepper.setMode(O.HHT_MODE(5))
+    stepper.setup(0.0)
+    with pytest.raises(O.StepperException, match="^HHT stepper mode not implemented$"):
+        stepper.advance(0.1, False)
+    # A prediction that converges at once never asks for the mode.
+    stepper.setResidualTolerance(1e9)
+    stepper.advance(0.1, False)
+    assert stepper.getTime() == pytest.approx(0.1)
+
+
 def test_a_first_order_system_lacks_the_second_order_operations():
     stepper = O.HHT(sib.ForcedDecay(0.0))
     with pytest.raises(RuntimeError, match="^Second order system function not implemented: getNStateX$"):

@@ -531,6 +531,37 @@ TEST(HHT, RetriedTryDoesNotPullAgain)
     EXPECT_EQ(system.calls("provideState"), 2u);
 }
 
+// A pulled state replaces the step start, whose forces are then asked for again.
+TEST(HHT, PullRecomputesTheStepStartForces)
+{
+    auto still(Oscillator());
+    auto pulled(Oscillator());
+    pulled.setPulledState(Eigen::VectorXd::Constant(1, 0.5), Eigen::VectorXd::Zero(1), Eigen::VectorXd::Zero(1));
+    OpenHHT stillStepper(still);
+    OpenHHT pulledStepper(pulled);
+    for (OpenHHT* stepper : {&stillStepper, &pulledStepper})
+    {
+        stepper->measure();
+        stepper->setup(0.0);
+    }
+    std::size_t stillEvaluations(0);
+    std::size_t pulledEvaluations(0);
+    for (int k = 0; k < 3; ++k)
+    {
+        double dt(0.1);
+        ASSERT_TRUE(stillStepper.tryStep(dt, false));
+        stillEvaluations += stillStepper.iterations();
+        dt = 0.1;
+        ASSERT_TRUE(pulledStepper.tryStep(dt, true));
+        pulledEvaluations += pulledStepper.iterations();
+    }
+    EXPECT_EQ(pulled.calls("provideState"), 3u);
+    // The first step start's forces are computed once in either case, every pulled start's
+    // again.
+    EXPECT_EQ(still.calls("computeDynamicEquationComponents"), 1u + stillEvaluations);
+    EXPECT_EQ(pulled.calls("computeDynamicEquationComponents"), 3u + pulledEvaluations);
+}
+
 // A system whose Newton matrix is all zeros until its tangents have been asked for once.
 struct SingularOnce : LinearSecondOrder
 {
