@@ -9,11 +9,11 @@
 
 #include <Eigen/Core>
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <functional>
 #include <limits>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -48,6 +48,18 @@ public:
         NOT_FINITE,
     };
 
+    // The counted calls: an array slot each, so that counting costs a timed run almost nothing.
+    enum Call : std::size_t
+    {
+        SETUP_STATE,
+        SET_ROTATORS_STATE_INDICES,
+        PROVIDE_STATE,
+        UPDATE_STATE,
+        UPDATE_STATE_DERIVATIVE,
+        COMPUTE_STATE_DERIVATIVE,
+        N_CALLS,
+    };
+
     using IntegrableABC::provideState;
     using IntegrableABC::setupState;
     using IntegrableABC::updateState;
@@ -64,14 +76,14 @@ public:
 
     void setupState(double t0, Vector y, Vector dy) override
     {
-        ++calls_["setupState"];
+        ++calls_[SETUP_STATE];
         y = y0_;
         rhs(t0, y, dy);
     }
 
     void setRotatorsStateIndices(StateIndexer& indexer, std::size_t, std::size_t) override
     {
-        ++calls_["setRotatorsStateIndices"];
+        ++calls_[SET_ROTATORS_STATE_INDICES];
         for (auto const& rotation : rotations_)
         {
             indexer.addRotator(rotation.type, rotation.stateIndex, rotation.derivativeIndex);
@@ -80,7 +92,7 @@ public:
 
     void provideState(double, Vector y) override
     {
-        ++calls_["provideState"];
+        ++calls_[PROVIDE_STATE];
         if (pulled_.size() == y.size())
         {
             y = pulled_;
@@ -89,20 +101,20 @@ public:
 
     void updateState(double t, ConstVector const& y) override
     {
-        ++calls_["updateState"];
+        ++calls_[UPDATE_STATE];
         lastTime_ = t;
         lastState_ = y;
     }
 
     void updateStateDerivative(double, ConstVector const& dy) override
     {
-        ++calls_["updateStateDerivative"];
+        ++calls_[UPDATE_STATE_DERIVATIVE];
         lastDerivative_ = dy;
     }
 
     void computeStateDerivative(double t, ConstVector const& y, Vector dy) override
     {
-        std::size_t const call(++calls_["computeStateDerivative"]);
+        std::size_t const call(++calls_[COMPUTE_STATE_DERIVATIVE]);
         if (call == failAt_ && failure_ == Failure::THROW)
         {
             throw std::runtime_error("injected failure at call " + std::to_string(call));
@@ -123,10 +135,19 @@ public:
         failAt_ = call;
         failure_ = failure;
     }
+    // By the method's name; a name that is not counted has had no calls.
     std::size_t calls(std::string const& name) const
     {
-        auto const found(calls_.find(name));
-        return found == calls_.end() ? 0 : found->second;
+        static char const* const names[N_CALLS] = {"setupState",  "setRotatorsStateIndices", "provideState",
+                                                   "updateState", "updateStateDerivative",   "computeStateDerivative"};
+        for (std::size_t k = 0; k < N_CALLS; ++k)
+        {
+            if (name == names[k])
+            {
+                return calls_[k];
+            }
+        }
+        return 0;
     }
     double lastTime() const { return lastTime_; }
     Eigen::VectorXd const& lastState() const { return lastState_; }
@@ -138,7 +159,7 @@ private:
     std::vector<Rotation> rotations_;
     Eigen::Index nDerivative_;
     Eigen::VectorXd pulled_;
-    std::map<std::string, std::size_t> calls_;
+    std::array<std::size_t, N_CALLS> calls_{};
     std::size_t failAt_{0};
     Failure failure_{Failure::THROW};
     double lastTime_{std::numeric_limits<double>::quiet_NaN()};
