@@ -15,7 +15,8 @@ namespace ODE {
 namespace Steppers {
 
 using Details::PrepareSum;
-using Details::Stage;
+using Details::RunStages;
+using Details::Term;
 using Details::Plain;
 using Geometry::RotatorTypeEnum;
 
@@ -108,22 +109,20 @@ void Dopri5::doStep(double t, double dt, State const& yIn, StateDerivative const
     bool const plain(prepareStages_(yIn, dyIn.size(), yOut));
     // One view of the stage state for every evaluation: the stages write into its storage in place.
     ConstVector const stage(yOut);
-    Eigen::VectorXd const& k1(Plain(dyIn));
-    Stage(yIn, k1 * (a21 * h), plain, increment_, yOut);
-    system.computeStateDerivative(t + h * c2, stage, k2_);
-    Stage(yIn, (k1 * a31 + Plain(k2_) * a32) * h, plain, increment_, yOut);
-    system.computeStateDerivative(t + h * c3, stage, k3_);
-    Stage(yIn, ((k1 * a41 + Plain(k2_) * a42) + Plain(k3_) * a43) * h, plain, increment_, yOut);
-    system.computeStateDerivative(t + h * c4, stage, k4_);
-    Stage(yIn, (((k1 * a51 + Plain(k2_) * a52) + Plain(k3_) * a53) + Plain(k4_) * a54) * h, plain, increment_,
-          yOut);
-    system.computeStateDerivative(t + h * c5, stage, k5_);
-    Stage(yIn, ((((k1 * a61 + Plain(k2_) * a62) + Plain(k3_) * a63) + Plain(k4_) * a64) + Plain(k5_) * a65) * h,
-          plain, increment_, yOut);
-    system.computeStateDerivative(t + h, stage, k6_);
-    Stage(yIn, ((((k1 * b1 + Plain(k3_) * b3) + Plain(k4_) * b4) + Plain(k5_) * b5) + Plain(k6_) * b6) * h, plain,
-          increment_, yOut);
-    system.computeStateDerivative(t + h, stage, dyOut);
+    RunStages(plain, yIn, increment_, yOut, [&](auto& apply) {
+        apply(1.0, Term{dyIn, a21 * h});
+        system.computeStateDerivative(t + h * c2, stage, k2_);
+        apply(h, Term{dyIn, a31}, Term{k2_, a32});
+        system.computeStateDerivative(t + h * c3, stage, k3_);
+        apply(h, Term{dyIn, a41}, Term{k2_, a42}, Term{k3_, a43});
+        system.computeStateDerivative(t + h * c4, stage, k4_);
+        apply(h, Term{dyIn, a51}, Term{k2_, a52}, Term{k3_, a53}, Term{k4_, a54});
+        system.computeStateDerivative(t + h * c5, stage, k5_);
+        apply(h, Term{dyIn, a61}, Term{k2_, a62}, Term{k3_, a63}, Term{k4_, a64}, Term{k5_, a65});
+        system.computeStateDerivative(t + h, stage, k6_);
+        apply(h, Term{dyIn, b1}, Term{k3_, b3}, Term{k4_, b4}, Term{k5_, b5}, Term{k6_, b6});
+        system.computeStateDerivative(t + h, stage, dyOut);
+    });
 }
 
 bool Dopri5::judgeTry_(double& dt)
@@ -133,11 +132,9 @@ bool Dopri5::judgeTry_(double& dt)
     {
         PrepareSum(y, dy.size(), yEmbedded_);
     }
-    Stage(y,
-          (((((Plain(dy) * e1 + Plain(k3_) * e3) + Plain(k4_) * e4) + Plain(k5_) * e5) + Plain(k6_) * e6) +
-           Plain(dyNew_) * e7) *
-              dt,
-          plainLayout_, increment_, yEmbedded_);
+    RunStages(plainLayout_, y, increment_, yEmbedded_, [&](auto& apply) {
+        apply(dt, Term{dy, e1}, Term{k3_, e3}, Term{k4_, e4}, Term{k5_, e5}, Term{k6_, e6}, Term{dyNew_, e7});
+    });
     computeErrorWeights_(dt);
     double const err(computeError_());
     if (!(err <= 1.0))
