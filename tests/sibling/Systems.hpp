@@ -126,7 +126,8 @@ public:
         }
     }
 
-    virtual void rhs(double t, ConstVector const& y, Vector dy) = 0;
+    // dy is the view the system was given, forwarded as it is rather than copied.
+    virtual void rhs(double t, ConstVector const& y, Vector& dy) = 0;
 
     // The state the system reports when pulled; empty: the stepper's own state is left alone.
     void setPulledState(Eigen::VectorXd state) { pulled_ = std::move(state); }
@@ -176,7 +177,7 @@ public:
         lambda_(lambda)
     {
     }
-    void rhs(double, ConstVector const& y, Vector dy) override { dy = lambda_ * y; }
+    void rhs(double, ConstVector const& y, Vector& dy) override { dy = lambda_ * y; }
     Eigen::VectorXd exact(double t) const { return initialState() * std::exp(lambda_ * t); }
 
 private:
@@ -191,7 +192,7 @@ public:
         FirstOrderSystem(Eigen::VectorXd::Constant(1, y0))
     {
     }
-    void rhs(double t, ConstVector const& y, Vector dy) override { dy[0] = -y[0] + std::sin(3.0 * t); }
+    void rhs(double t, ConstVector const& y, Vector& dy) override { dy[0] = -y[0] + std::sin(3.0 * t); }
     Eigen::VectorXd exact(double t) const
     {
         return Eigen::VectorXd::Constant(
@@ -208,7 +209,7 @@ public:
         omega_(omega)
     {
     }
-    void rhs(double, ConstVector const& y, Vector dy) override
+    void rhs(double, ConstVector const& y, Vector& dy) override
     {
         dy[0] = y[1];
         dy[1] = -omega_ * omega_ * y[0];
@@ -236,7 +237,7 @@ public:
         beta_(beta)
     {
     }
-    void rhs(double, ConstVector const& y, Vector dy) override
+    void rhs(double, ConstVector const& y, Vector& dy) override
     {
         dy[0] = sigma_ * (y[1] - y[0]);
         dy[1] = y[0] * (rho_ - y[2]) - y[1];
@@ -259,7 +260,7 @@ public:
         rate_(std::move(rate))
     {
     }
-    void rhs(double, ConstVector const&, Vector dy) override { dy = rate_; }
+    void rhs(double, ConstVector const&, Vector& dy) override { dy = rate_; }
 
 private:
     Eigen::VectorXd rate_;
@@ -276,7 +277,7 @@ public:
         f_(std::move(f))
     {
     }
-    void rhs(double t, ConstVector const& y, Vector dy) override
+    void rhs(double t, ConstVector const& y, Vector& dy) override
     {
         Eigen::VectorXd const value(f_(t, y));
         if (value.size() != dy.size())

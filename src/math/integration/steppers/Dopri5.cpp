@@ -135,8 +135,16 @@ bool Dopri5::judgeTry_(double& dt)
     RunStages(plainLayout_, y, increment_, yEmbedded_, [&](auto& apply) {
         apply(dt, Term{dy, e1}, Term{k3_, e3}, Term{k4_, e4}, Term{k5_, e5}, Term{k6_, e6}, Term{dyNew_, e7});
     });
-    computeErrorWeights_(dt);
-    double const err(computeError_());
+    double err(0.0);
+    if (plainLayout_ && linearLayout_)
+    {
+        err = plainError_(dt);
+    }
+    else
+    {
+        computeErrorWeights_(dt);
+        err = computeError_();
+    }
     if (!(err <= 1.0))
     {
         decreaseStep_(dt, err);
@@ -195,10 +203,6 @@ void Dopri5::computeErrorWeights_(double dt)
 
 double Dopri5::computeError_()
 {
-    if (linearLayout_)
-    {
-        return plainError_();
-    }
     Details::Assign(errorRatios_, yNew_);
     if (yNew_.indexer.needsReset)
     {
@@ -243,18 +247,27 @@ double Dopri5::computeError_()
     return notANumber ? std::numeric_limits<double>::quiet_NaN() : err;
 }
 
-// The state has no rotation and every buffer the layout of set-up.
-double Dopri5::plainError_()
+// The weights and the error of computeErrorWeights_ and computeError_ in one pass, component
+// by component in the same arithmetic, for a state without rotations whose buffers keep the
+// layout of set-up.
+double Dopri5::plainError_(double dt) const
 {
-    difference_.noalias() = Plain(yNew_) - Plain(yEmbedded_);
-    Plain(errorRatios_) = difference_.cwiseQuotient(Plain(errorWeights_));
+    double const yFactor(StateFactor_(scaleY));
+    double const dyFactor(scaleDY * dt);
+    double const rFactor(StateFactor_(rTol));
+    double const* const y0(y.data());
+    double const* const dy0(dy.data());
+    double const* const y5(yNew_.data());
+    double const* const y4(yEmbedded_.data());
     double err(0.0);
-    for (Eigen::Index i = 0; i < errorRatios_.size(); ++i)
+    for (Eigen::Index i = 0; i < y.size(); ++i)
     {
-        double const ratio(errorRatios_[i]);
+        double const weight((std::abs(y0[i]) * yFactor + std::abs(dy0[i]) * dyFactor) * rFactor + aTol);
+        double const difference(y5[i] - y4[i]);
+        double const ratio(difference / weight);
         if (std::isnan(ratio))
         {
-            if (difference_[i] != 0.0)
+            if (difference != 0.0)
             {
                 return std::numeric_limits<double>::quiet_NaN();
             }
