@@ -9,7 +9,7 @@ void exportModule(pybind11::module_& module)
     exportInterfaces(module);
     exportEuler(module);
     exportExplicitSteppers(module);
-    // HHT_MODE, SolverType, HHTPredictionMode, then HHT.
+    exportHHT(module);
     // GetStepper.
     // Integrate by stepper type, before the overloads taking a stepper.
     exportIntegrateWithStepper(module);

@@ -209,3 +209,12 @@ def test_nested_sub_functions():
     outer = F.R2ToR1Analytical("m(x) * y", "xy")
     outer.addFunctor("m", middle)
     assert outer(2.0, 10.0) == 70.0
+
+
+def test_letter_case_folds_for_ascii_letters_only():
+    # Names outside ASCII match as their exact bytes: é and É are two variables.
+    f = F.R2ToR1Analytical("é + 10 * É + PI * 0 + Sin(0)", ["é", "É"])
+    assert f(1.0, 2.0) == 21.0
+    for formula in ("Pİ", "SİN(0)", "ÉÉ"):
+        with pytest.raises(RuntimeError, match="^Expression evaluation failed...$"):
+            F.R1ToR1Analytical(formula, "É")(0.0)

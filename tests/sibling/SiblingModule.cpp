@@ -16,6 +16,7 @@ namespace py = pybind11;
 void registerAnchors(py::module_& m);
 void registerLogging(py::module_& m);
 void registerOdeSystems(py::module_& m);
+void registerSecondOrderSystems(py::module_& m);
 void registerBenchSystems(py::module_& m);
 
 namespace {
@@ -85,6 +86,7 @@ PYBIND11_MODULE(_MathTestSibling, m)
 
     registerLogging(m);
     registerOdeSystems(m);
+    registerSecondOrderSystems(m);
     registerAnchors(m);
     registerBenchSystems(m);
 }

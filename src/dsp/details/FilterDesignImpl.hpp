@@ -4,55 +4,77 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <type_traits>
 
 namespace Dsp {
 
 namespace Details {
 
+// Two channels side by side in one register (SSE2, which every x86-64 processor has; elsewhere
+// whatever the compiler makes of it).
+using ChannelPair_ = double __attribute__((vector_size(2 * sizeof(double))));
+
 // Each sample depends on the previous one through every section's recursion, so one channel
 // alone leaves the processor waiting on that chain. Lanes channels run side by side, sharing
-// the coefficients, to fill those waits; the section count and the lane count as compile-time
-// constants let the compiler keep every delay line in registers. Each sample is read, filtered
-// and stored in one go, so reading from one array and writing to another costs no more than
-// filtering in place.
+// the coefficients, to fill those waits, two of them in each register; the section count and
+// the lane count as compile-time constants let the compiler keep the delay lines in registers.
+// Each sample is read, filtered and stored in one go, so reading from one array and writing to
+// another costs no more than filtering in place. With an odd lane count the last register's
+// second half filters zeros that are never stored.
 template <int NumSections, int Lanes, class StateType>
 void RunCascade(double const* const* input, std::ptrdiff_t inputStride, double* const* output,
                 int numSamples, Biquad const* sections, StateType* const* state)
 {
+    static_assert(std::is_same_v<StateType, DirectFormII>, "channels side by side in direct form II");
+    constexpr int Pairs((Lanes + 1) / 2);
     std::array<Biquad, NumSections> coefficients;
-    StateType delay[Lanes][NumSections];
+    ChannelPair_ w1[Pairs][NumSections];
+    ChannelPair_ w2[Pairs][NumSections];
     for (int k(0); k < NumSections; ++k)
     {
         coefficients[k] = sections[k];
-        for (int l(0); l < Lanes; ++l)
+        for (int p(0); p < Pairs; ++p)
         {
-            delay[l][k] = state[l][k];
+            bool const second(2 * p + 1 < Lanes);
+            w1[p][k] = ChannelPair_{state[2 * p][k].w1, second ? state[2 * p + 1][k].w1 : 0.0};
+            w2[p][k] = ChannelPair_{state[2 * p][k].w2, second ? state[2 * p + 1][k].w2 : 0.0};
         }
     }
     for (int i(0); i < numSamples; ++i)
     {
-        double value[Lanes];
-        for (int l(0); l < Lanes; ++l)
+        std::ptrdiff_t const at(i * inputStride);
+        ChannelPair_ value[Pairs];
+        for (int p(0); p < Pairs; ++p)
         {
-            value[l] = input[l][i * inputStride];
+            value[p] = ChannelPair_{input[2 * p][at], 2 * p + 1 < Lanes ? input[2 * p + 1][at] : 0.0};
         }
         for (int k(0); k < NumSections; ++k)
         {
-            for (int l(0); l < Lanes; ++l)
+            for (int p(0); p < Pairs; ++p)
             {
-                value[l] = delay[l][k].process(value[l], coefficients[k]);
+                value[p] = DirectFormIIStep(value[p], coefficients[k], w1[p][k], w2[p][k]);
             }
         }
-        for (int l(0); l < Lanes; ++l)
+        for (int p(0); p < Pairs; ++p)
         {
-            output[l][i] = value[l];
+            output[2 * p][i] = value[p][0];
+            if (2 * p + 1 < Lanes)
+            {
+                output[2 * p + 1][i] = value[p][1];
+            }
         }
     }
     for (int k(0); k < NumSections; ++k)
     {
-        for (int l(0); l < Lanes; ++l)
+        for (int p(0); p < Pairs; ++p)
         {
-            state[l][k] = delay[l][k];
+            state[2 * p][k].w1 = w1[p][k][0];
+            state[2 * p][k].w2 = w2[p][k][0];
+            if (2 * p + 1 < Lanes)
+            {
+                state[2 * p + 1][k].w1 = w1[p][k][1];
+                state[2 * p + 1][k].w2 = w2[p][k][1];
+            }
         }
     }
 }

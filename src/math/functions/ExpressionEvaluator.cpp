@@ -1,6 +1,11 @@
 #include "math/functions/ExpressionEvaluator.hpp"
 
+#include "math/functions/details/FormulaProgramRun.hpp"
+#include "math/functions/details/Nesting.hpp"
 #include "tools/Exceptions.hpp"
+
+#include <limits>
+#include <string>
 
 namespace Tarn {
 namespace Math {
@@ -9,48 +14,68 @@ namespace Functions {
 namespace {
 
 // A function registered inside itself, directly or through other function objects, would
-// recurse until the stack runs out. Formulas nest through their sub-functions; past this
-// depth the evaluation is refused instead.
-constexpr int MaxNesting = 256;
-thread_local int nesting = 0;
+// recurse until the stack runs out: formulas nest through their sub-functions, and an
+// evaluation past the nesting limit is refused.
+std::string NestedTooDeeply_()
+{
+    return "Expression evaluation failed: formulas nested more than " + std::to_string(Details::maxNesting)
+        + " deep through their sub-functions (does a function reach itself?)";
+}
 
-class NestingGuard_
+constexpr std::uint64_t NoGeneration = std::numeric_limits<std::uint64_t>::max();
+
+// Gives the thread's grammar depth back after a compiled run, whatever the calls left there.
+class DepthRestorer_
 {
 public:
-    NestingGuard_()
+    explicit DepthRestorer_(int& depth) :
+        depth_(depth),
+        saved_(depth)
     {
-        if (nesting >= MaxNesting)
-        {
-            throw Tools::Exceptions::TarnException(
-                "Expression evaluation failed: formulas nested more than 256 deep through their "
-                "sub-functions (does a function reach itself?)");
-        }
-        ++nesting;
     }
-    ~NestingGuard_()
+    ~DepthRestorer_()
     {
-        --nesting;
+        depth_ = saved_;
     }
-    NestingGuard_(NestingGuard_ const&) = delete;
-    NestingGuard_& operator=(NestingGuard_ const&) = delete;
+    DepthRestorer_(DepthRestorer_ const&) = delete;
+    DepthRestorer_& operator=(DepthRestorer_ const&) = delete;
+
+private:
+    int& depth_;
+    int const saved_;
 };
 
 } // namespace
 
+int& Details::GrammarDepth()
+{
+    return threadDepths.grammar;
+}
+
 template <typename T>
-ExpressionEvaluator<T>::ExpressionEvaluator() = default;
+ExpressionEvaluator<T>::ExpressionEvaluator() :
+    formula_(),
+    parser_(),
+    program_(),
+    programGeneration_(NoGeneration)
+{
+}
 
 template <typename T>
 ExpressionEvaluator<T>::ExpressionEvaluator(std::string const& formula) :
     formula_(formula),
-    parser_()
+    parser_(),
+    program_(),
+    programGeneration_(NoGeneration)
 {
 }
 
 template <typename T>
 ExpressionEvaluator<T>::ExpressionEvaluator(ExpressionEvaluator const& other) :
     formula_(other.formula_),
-    parser_(other.parser_)
+    parser_(other.parser_),
+    program_(),
+    programGeneration_(NoGeneration)
 {
 }
 
@@ -61,6 +86,8 @@ ExpressionEvaluator<T>& ExpressionEvaluator<T>::operator=(ExpressionEvaluator co
     {
         formula_ = other.formula_;
         parser_ = other.parser_;
+        program_.reset();
+        programGeneration_ = NoGeneration;
     }
     return *this;
 }
@@ -68,11 +95,73 @@ ExpressionEvaluator<T>& ExpressionEvaluator<T>::operator=(ExpressionEvaluator co
 template <typename T>
 ExpressionEvaluator<T>::~ExpressionEvaluator() = default;
 
+// Without user calls no code outside the program runs during it: the nesting count that the
+// guard would raise and lower is seen by nobody, only its limit matters. The rules are built
+// as the reading path would leave them, rebuilt where a mark is pending.
 template <typename T>
 T ExpressionEvaluator<T>::evaluate()
 {
-    NestingGuard_ const guard;
+    Details::ThreadDepths& c(Details::threadDepths);
+    Details::FormulaProgram const* const program(program_.get());
+    if (programGeneration_ == parser_.generation() && program != nullptr && !program->callsUserFunctions()
+        && parser_.isGrammarBuilt() && c.nesting < Details::maxNesting
+        && c.grammar + program->peakDepth() <= Details::MaxGrammarDepth)
+    {
+        return program->run(c.grammar);
+    }
+    return evaluateInFull_();
+}
+
+template <typename T>
+T ExpressionEvaluator<T>::evaluateInFull_()
+{
+    Details::ThreadDepths& c(Details::threadDepths);
+    Details::NestingLevel const level(&NestedTooDeeply_);
     parser_.initialise();
+    if (programGeneration_ != parser_.generation())
+    {
+        compile_(c.grammar);
+    }
+    Details::FormulaProgram const* const program(program_.get());
+    // Reading the text from this depth would fail at the limit: only the reading path fails
+    // there after the same calls.
+    if (program == nullptr || c.grammar + program->peakDepth() > Details::MaxGrammarDepth)
+    {
+        return read_();
+    }
+    if (!program->callsUserFunctions())
+    {
+        return program->run(c.grammar);
+    }
+    // A call may change the tables, which makes this program stale: it is held until it
+    // returns, then dropped with its shares of the functions it calls.
+    std::shared_ptr<Details::FormulaProgram const> const held(program_);
+    DepthRestorer_ const restorer(c.grammar);
+    T const value(program->run(c.grammar));
+    if (programGeneration_ != parser_.generation() && program_ == held)
+    {
+        program_.reset();
+    }
+    return value;
+}
+
+template <typename T>
+T ExpressionEvaluator<T>::evaluateByReading()
+{
+    Details::NestingLevel const level(&NestedTooDeeply_);
+    parser_.initialise();
+    return read_();
+}
+
+template <typename T>
+bool ExpressionEvaluator<T>::runsCompiled() const
+{
+    return program_ != nullptr && programGeneration_ == parser_.generation();
+}
+
+template <typename T>
+T ExpressionEvaluator<T>::read_()
+{
     std::string::const_iterator first(formula_.cbegin());
     std::string::const_iterator const last(formula_.cend());
     T value(0);
@@ -82,6 +171,16 @@ T ExpressionEvaluator<T>::evaluate()
         throw Tools::Exceptions::TarnException("Expression evaluation failed...");
     }
     return value;
+}
+
+// Too deep from this depth says nothing of another: no verdict is kept then.
+template <typename T>
+void ExpressionEvaluator<T>::compile_(int depth)
+{
+    auto outcome(Details::FormulaProgram::compile(parser_, formula_, Details::MaxGrammarDepth - depth));
+    program_ = std::move(outcome.program);
+    programGeneration_ = outcome.verdict == Details::FormulaProgram::Verdict::TooDeep ? NoGeneration
+                                                                                      : parser_.generation();
 }
 
 template <typename T>

@@ -1,16 +1,21 @@
 #include "math/functions/ExpressionParser.hpp"
 
+#include "math/functions/details/ShareRelease.hpp"
+
 #include "tools/Exceptions.hpp"
 
 #include <boost/phoenix/bind/bind_function.hpp>
 #include <boost/phoenix/core.hpp>
 #include <boost/phoenix/function.hpp>
 #include <boost/phoenix/operator.hpp>
+#include <boost/make_shared.hpp>
 #include <boost/spirit/include/qi.hpp>
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <stdexcept>
+#include <tuple>
 
 namespace Tarn {
 namespace Math {
@@ -137,16 +142,15 @@ struct FormulaRealPolicies_ : qi::real_policies<T>
     }
 };
 
-// Every recursion of the grammar passes through factor or primary, and each level takes stack.
-// A text such as ten thousand opening parentheses would exhaust the stack; the depth is
-// counted per thread over nested evaluations (a sub-function's formula parses inside its
-// caller's parse) and an evaluation that goes deeper is refused.
-constexpr int MaxGrammarDepth = 1000;
-thread_local int grammarDepth = 0;
-
+// Every recursion of the grammar passes through factor or primary, and each level takes stack
+// (some hundred bytes in an optimised build). A text such as a few hundred opening parentheses
+// would exhaust a small thread stack; the depth is counted per thread over nested evaluations
+// (a sub-function's formula parses inside its caller's parse) and an evaluation that goes
+// deeper is refused. With the nesting limit of the function objects, it keeps the deepest
+// evaluation within a thread stack of 256 KiB.
 void EnterGrammarLevel()
 {
-    if (++grammarDepth > MaxGrammarDepth)
+    if (++Details::GrammarDepth() > Details::MaxGrammarDepth)
     {
         throw Tools::Exceptions::TarnException(
             "Expression evaluation failed: the formula is nested too deeply");
@@ -155,7 +159,7 @@ void EnterGrammarLevel()
 
 void LeaveGrammarLevel()
 {
-    --grammarDepth;
+    --Details::GrammarDepth();
 }
 
 // Gives the depth back on every exit of a parse, exceptions included.
@@ -163,12 +167,12 @@ class GrammarDepthRestorer_
 {
 public:
     GrammarDepthRestorer_() :
-        saved_(grammarDepth)
+        saved_(Details::GrammarDepth())
     {
     }
     ~GrammarDepthRestorer_()
     {
-        grammarDepth = saved_;
+        Details::GrammarDepth() = saved_;
     }
     GrammarDepthRestorer_(GrammarDepthRestorer_ const&) = delete;
     GrammarDepthRestorer_& operator=(GrammarDepthRestorer_ const&) = delete;
@@ -237,6 +241,7 @@ template <typename T, typename Iterator>
 ExpressionParser<T, Iterator>::ExpressionParser() :
     ExpressionParser::base_type(expression),
     grammarBuilt_(false),
+    generation_(0),
     activeParses_(0)
 {
 }
@@ -259,18 +264,69 @@ ExpressionParser<T, Iterator>::ExpressionParser(ExpressionParser const& other) :
 template <typename T, typename Iterator>
 ExpressionParser<T, Iterator>& ExpressionParser<T, Iterator>::operator=(ExpressionParser const& other)
 {
-    variables_ = other.variables_;
+    std::vector<std::shared_ptr<void const>> replaced;
+    // The grammar's own operator& builds a parser expression: the address is taken plainly.
+    if (this != std::addressof(other))
+    {
+        takeUserFunctions_(replaced);
+    }
+    // A compiled formula may still be reading the storage of the variables being replaced (a
+    // sub-function that assigns the parser of the formula calling it): the old tree is left to
+    // its last holder instead of being rewritten in place.
+    using Lookup = typename decltype(variables_.lookup)::element_type;
+    variables_.lookup = boost::make_shared<Lookup>(*other.variables_.lookup);
     userFunctions1_ = other.userFunctions1_;
     userFunctions2_ = other.userFunctions2_;
     userFunctions3_ = other.userFunctions3_;
     userFunctions4_ = other.userFunctions4_;
     userFunctions5_ = other.userFunctions5_;
     grammarBuilt_ = false;
+    ++generation_;
+    Details::ReleaseShares(replaced);
     return *this;
 }
 
 template <typename T, typename Iterator>
-ExpressionParser<T, Iterator>::~ExpressionParser() = default;
+ExpressionParser<T, Iterator>::~ExpressionParser()
+{
+    std::vector<std::shared_ptr<void const>> shares;
+    takeUserFunctions_(shares);
+    Details::ReleaseShares(shares);
+}
+
+template <typename T, typename Iterator>
+void ExpressionParser<T, Iterator>::takeUserFunctions_(std::vector<std::shared_ptr<void const>>& shares) noexcept
+{
+    auto const take = [&shares](std::string const&, auto& f) {
+        if (f)
+        {
+            shares.push_back(std::move(f));
+        }
+    };
+    try
+    {
+        userFunctions1_.for_each(take);
+        userFunctions2_.for_each(take);
+        userFunctions3_.for_each(take);
+        userFunctions4_.for_each(take);
+        userFunctions5_.for_each(take);
+    }
+    catch (...)
+    {
+        // Out of memory: the shares not taken yet are dropped with their tables, recursively.
+    }
+}
+
+template <typename T, typename Iterator>
+void ExpressionParser<T, Iterator>::checkNameLength_(std::string const& name)
+{
+    if (name.size() > maxNameLength)
+    {
+        throw std::invalid_argument("Invalid name of " + std::to_string(name.size())
+                                    + " characters: a name holds at most "
+                                    + std::to_string(maxNameLength));
+    }
+}
 
 template <typename T, typename Iterator>
 void ExpressionParser<T, Iterator>::initialise()
@@ -290,7 +346,6 @@ void ExpressionParser<T, Iterator>::initialise()
     using qi::lexeme;
     using qi::omit;
     using qi::lit;
-    using qi::no_case;
 
     qi::real_parser<T, FormulaRealPolicies_<T>> const number;
     auto const wordChar = qi::char_("a-zA-Z0-9_");
@@ -314,11 +369,11 @@ void ExpressionParser<T, Iterator>::initialise()
         | ('(' >> expression[_val = _1] >> ')')
         | ('-' >> primary[_val = -_1])
         | ('+' >> primary[_val = _1])
-        | (lexeme[no_case[unaryFunctions_] >> !wordChar] >> '(' >> expression >> ')')
+        | (lexeme[unaryFunctions_ >> !wordChar] >> '(' >> expression >> ')')
             [_val = lazyUfunc(_1, _2)]
         | (lexeme[userFunctions1_ >> !wordChar] >> '(' >> expression >> ')')
             [_val = lazySharedFunc(_1, _2)]
-        | (lexeme[no_case[binaryFunctions_] >> !wordChar] >> '(' >> expression >> ',' >> expression
+        | (lexeme[binaryFunctions_ >> !wordChar] >> '(' >> expression >> ',' >> expression
               >> ')')[_val = lazyBfunc(_1, _2, _3)]
         | (lexeme[userFunctions2_ >> !wordChar] >> '(' >> expression >> ',' >> expression >> ')')
             [_val = lazySharedFunc(_1, _2, _3)]
@@ -329,7 +384,7 @@ void ExpressionParser<T, Iterator>::initialise()
         | (lexeme[userFunctions5_ >> !wordChar] >> '(' >> expression >> ',' >> expression >> ','
               >> expression >> ',' >> expression >> ',' >> expression >> ')')
             [_val = lazySharedFunc(_1, _2, _3, _4, _5, _6)]
-        | lexeme[no_case[constants_] >> !wordChar][_val = _1]
+        | lexeme[constants_ >> !wordChar][_val = _1]
         | lexeme[variables_ >> !wordChar][_val = _1]][leave]
         | (eps[leave] >> !eps));
 
@@ -385,6 +440,7 @@ bool ExpressionParser<T, Iterator>::readsAsVariable_(ExpressionParser const& con
 template <typename T, typename Iterator>
 T& ExpressionParser<T, Iterator>::addVariable_(std::string const& name)
 {
+    checkNameLength_(name);
     if (!readsAsVariable_(*this, name))
     {
         throw std::invalid_argument("Invalid variable name \"" + name
@@ -403,6 +459,7 @@ void ExpressionParser<T, Iterator>::declareVariable(std::string const& name)
         addVariable_(name);
     }
     grammarBuilt_ = false;
+    ++generation_;
 }
 
 // Unlike declareVariable, a name declared on the way leaves the rebuild mark as it is.
@@ -413,6 +470,7 @@ void ExpressionParser<T, Iterator>::setVariable(std::string const& name, T value
     if (slot == nullptr)
     {
         slot = &addVariable_(name);
+        ++generation_;
     }
     *slot = value;
 }
@@ -427,6 +485,7 @@ template <typename T, typename Iterator>
 template <typename Table, typename F>
 void ExpressionParser<T, Iterator>::addTo_(Table& table, std::string const& name, F const& f)
 {
+    checkNameLength_(name);
     // A formula calling an empty function object could not be evaluated: refuse it here.
     if (!f)
     {
@@ -438,6 +497,7 @@ void ExpressionParser<T, Iterator>::addTo_(Table& table, std::string const& name
         table.at(name) = f;
     }
     grammarBuilt_ = false;
+    ++generation_;
 }
 
 template <typename T, typename Iterator>
@@ -471,12 +531,113 @@ void ExpressionParser<T, Iterator>::addUserFunction(std::string const& name, Use
 }
 
 template <typename T, typename Iterator>
-bool ExpressionParser<T, Iterator>::isGrammarBuilt() const
+T* ExpressionParser<T, Iterator>::variableSlot(std::string const& name)
 {
-    return grammarBuilt_;
+    return variables_.find(name);
+}
+
+template <typename T, typename Iterator>
+std::shared_ptr<void const> ExpressionParser<T, Iterator>::variableStorage() const
+{
+    return std::shared_ptr<void const>(variables_.lookup.get(), [held = variables_.lookup](void const*) {});
+}
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// What lexeme[table >> !wordChar] reads in the grammar, on the table's tree directly: the
+// blanks, then the longest key, which must not be followed by a letter, digit or "_".
+template <typename Table, typename Filter, typename Iterator>
+typename Table::value_type* ReadName(Table const& table, Filter filter, Iterator& first, Iterator last)
+{
+    Iterator i(first);
+    while (i != last && IsBlank(*i))
+    {
+        ++i;
+    }
+    auto* const value(table.lookup->find(i, last, filter));
+    if (value == nullptr || WordGoesOnAt(i, last))
+    {
+        return nullptr;
+    }
+    first = i;
+    return value;
+}
+
+template <typename Table, typename Filter, typename Iterator, typename Attribute>
+bool ReadName(Table const& table, Filter filter, Iterator& first, Iterator last, Attribute& attribute)
+{
+    auto const* const value(ReadName(table, filter, first, last));
+    if (value != nullptr)
+    {
+        attribute = *value;
+    }
+    return value != nullptr;
+}
+
+} // namespace
+
+template <typename T, typename Iterator>
+bool ExpressionParser<T, Iterator>::readNumber(Iterator& first, Iterator last, T& value) const
+{
+    // A sequence, as in the grammar: the real parser leaves its iterator moved when it fails.
+    static qi::real_parser<T, FormulaRealPolicies_<T>> const number;
+    Iterator i(first);
+    if (!qi::phrase_parse(i, last, number >> qi::eps, boost::spirit::ascii::space, qi::skip_flag::dont_postskip,
+                          value))
+    {
+        return false;
+    }
+    first = i;
+    return true;
+}
+
+template <typename T, typename Iterator>
+bool ExpressionParser<T, Iterator>::readUnaryName(Iterator& first, Iterator last, T (*&f)(T)) const
+{
+    return ReadName(unaryFunctions_, AsciiLowerCase_(), first, last, f);
+}
+
+template <typename T, typename Iterator>
+bool ExpressionParser<T, Iterator>::readBinaryName(Iterator& first, Iterator last, T (*&f)(T, T)) const
+{
+    return ReadName(binaryFunctions_, AsciiLowerCase_(), first, last, f);
+}
+
+template <typename T, typename Iterator>
+template <std::size_t K>
+bool ExpressionParser<T, Iterator>::readUserName(Iterator& first, Iterator last, UserFunction<K>& f) const
+{
+    auto const tables(std::tie(userFunctions1_, userFunctions2_, userFunctions3_, userFunctions4_, userFunctions5_));
+    return ReadName(std::get<K - 1>(tables), qi::tst_pass_through(), first, last, f);
+}
+
+template <typename T, typename Iterator>
+bool ExpressionParser<T, Iterator>::readConstant(Iterator& first, Iterator last, T& value) const
+{
+    return ReadName(constants_, AsciiLowerCase_(), first, last, value);
+}
+
+template <typename T, typename Iterator>
+T* ExpressionParser<T, Iterator>::readVariable(Iterator& first, Iterator last) const
+{
+    return ReadName(variables_, qi::tst_pass_through(), first, last);
 }
 
 template class ExpressionParser<double, std::string::const_iterator>;
+#define TARN_READ_USER_NAME(K)                                                                                  \
+    template bool ExpressionParser<double, std::string::const_iterator>::readUserName<K>(                      \
+        std::string::const_iterator&, std::string::const_iterator, UserFunction<K>&) const;
+TARN_READ_USER_NAME(1)
+TARN_READ_USER_NAME(2)
+TARN_READ_USER_NAME(3)
+TARN_READ_USER_NAME(4)
+TARN_READ_USER_NAME(5)
+#undef TARN_READ_USER_NAME
 
 } // namespace Functions
 } // namespace Math

@@ -13,8 +13,10 @@
 #include <boost/spirit/home/qi/nonterminal/rule.hpp>
 #include <boost/spirit/home/qi/string/symbols.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Tarn {
 namespace Math {
@@ -31,6 +33,11 @@ public:
     template <std::size_t K>
     using UserFunction = std::shared_ptr<ABC<K, 1, T>>;
 
+    // The longest name that declareVariable, setVariable and addUserFunction take. The tables
+    // copy and free their keys one stack level per character; a limit keeps that within a small
+    // thread stack.
+    static constexpr std::size_t maxNameLength = 256;
+
     ExpressionParser();
     ExpressionParser(ExpressionParser const& other);
     ExpressionParser& operator=(ExpressionParser const& other);
@@ -42,7 +49,8 @@ public:
     void initialise();
 
     // Refuses, with std::invalid_argument, a name that the formula language could never read
-    // back as this variable (empty, a number, a built-in constant, ...).
+    // back as this variable (empty, a number, a built-in constant, ...), and a name longer than
+    // maxNameLength, as setVariable and addUserFunction do.
     void declareVariable(std::string const& name);
     void setVariable(std::string const& name, T value);
     // The current value of a variable, or nullptr when it is not declared.
@@ -55,22 +63,65 @@ public:
     void addUserFunction(std::string const& name, UserFunction<4> const& f);
     void addUserFunction(std::string const& name, UserFunction<5> const& f);
 
-    bool isGrammarBuilt() const;
+    bool isGrammarBuilt() const
+    {
+        return grammarBuilt_;
+    }
+
+    // Bumped by every operation that may add to a table or replace one (declareVariable,
+    // addUserFunction, setVariable of a new name, assignment): whatever was derived from the
+    // tables at one generation (a compiled formula, bound variable slots) is stale at another.
+    std::uint64_t generation() const
+    {
+        return generation_;
+    }
+    // The storage of a declared variable, or nullptr. It stays where it is until the
+    // generation changes.
+    T* variableSlot(std::string const& name);
+    // Keeps the storage of the variables declared so far alive, even past an assignment.
+    std::shared_ptr<void const> variableStorage() const;
+
+    // Token readers of the compile parse: each reads what the matching part of the grammar
+    // reads at first, blanks before it included, moves first past it and returns true, or
+    // returns false with first unchanged.
+    bool readNumber(Iterator& first, Iterator last, T& value) const;
+    bool readUnaryName(Iterator& first, Iterator last, T (*&f)(T)) const;
+    bool readBinaryName(Iterator& first, Iterator last, T (*&f)(T, T)) const;
+    // A name of the table for K arguments, K = 1 to 5.
+    template <std::size_t K>
+    bool readUserName(Iterator& first, Iterator last, UserFunction<K>& f) const;
+    bool readConstant(Iterator& first, Iterator last, T& value) const;
+    // The storage of the variable read, or nullptr.
+    T* readVariable(Iterator& first, Iterator last) const;
 
     // Runs the start rule over [first, last) with the blank skipper. On success first is past
     // the text read and the trailing blanks.
     bool parseText(Iterator& first, Iterator last, T& value) const;
 
 private:
-    struct Constant_ : boost::spirit::qi::symbols<char, T>
+    // Folds the letters A to Z to lower case and leaves every other byte as it is, whatever the
+    // locale: the built-in names are ASCII, and a byte from 128 up handed to the C library's
+    // case functions as a negative char is undefined behaviour.
+    struct AsciiLowerCase_
+    {
+        char operator()(char c) const
+        {
+            return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        }
+    };
+    // The built-in tables, whose lower-case keys match in any letter case.
+    template <typename V>
+    using AnyCaseSymbols_ = boost::spirit::qi::symbols<char, V, boost::spirit::qi::tst<char, V>, AsciiLowerCase_>;
+
+    struct Constant_ : AnyCaseSymbols_<T>
     {
         Constant_();
     };
-    struct Ufunc_ : boost::spirit::qi::symbols<char, T (*)(T)>
+    struct Ufunc_ : AnyCaseSymbols_<T (*)(T)>
     {
         Ufunc_();
     };
-    struct Bfunc_ : boost::spirit::qi::symbols<char, T (*)(T, T)>
+    struct Bfunc_ : AnyCaseSymbols_<T (*)(T, T)>
     {
         Bfunc_();
     };
@@ -80,6 +131,10 @@ private:
 
     template <typename Table, typename F>
     void addTo_(Table& table, std::string const& name, F const& f);
+    static void checkNameLength_(std::string const& name);
+    // Moves the user tables' shares of their function objects into shares, leaving the entries
+    // empty, so that they can be dropped without recursion.
+    void takeUserFunctions_(std::vector<std::shared_ptr<void const>>& shares) noexcept;
     static bool readsAsVariable_(ExpressionParser const& context, std::string const& name);
     // Adds a name not yet declared, refused as declareVariable refuses it, holding 0.
     T& addVariable_(std::string const& name);
@@ -90,6 +145,7 @@ private:
     Rule primary;
 
     bool grammarBuilt_;
+    std::uint64_t generation_;
     // Parses of this parser under way on the stack, a formula's sub-function evaluating the same
     // parser's formula again included.
     mutable int activeParses_;
@@ -106,6 +162,15 @@ private:
 };
 
 extern template class ExpressionParser<double, std::string::const_iterator>;
+
+namespace Details {
+
+// The grammar's nesting depth on this thread, counted over nested evaluations, and its limit.
+// Both ways of evaluating a formula keep it alike, so that the limit fails at the same point.
+int& GrammarDepth();
+constexpr int MaxGrammarDepth = 200;
+
+} // namespace Details
 
 } // namespace Functions
 } // namespace Math

@@ -1,10 +1,27 @@
 #include "math/functions/ScaledAxis.hpp"
 
+#include "math/functions/details/Nesting.hpp"
+#include "math/functions/details/ShareRelease.hpp"
+
+#include <string>
+
 #include <stdexcept>
 
 namespace Tarn {
 namespace Math {
 namespace Functions {
+
+namespace {
+
+// Each wrapped function is one level deeper on the stack: chains of scaled-axis functions count
+// towards the same nesting limit as formulas.
+std::string NestedTooDeeply_()
+{
+    return "Scaled-axis evaluation failed: function objects nested more than "
+        + std::to_string(Details::maxNesting) + " deep";
+}
+
+} // namespace
 
 template <std::size_t NIn, std::size_t NOut, typename Scalar, std::size_t Axis>
 ScaledAxis<NIn, NOut, Scalar, Axis>::ScaledAxis(std::shared_ptr<Base> function)
@@ -16,8 +33,13 @@ ScaledAxis<NIn, NOut, Scalar, Axis>::ScaledAxis(std::shared_ptr<Base> function)
     }
 }
 
+// The wrapped function may itself wrap another, and so on: the chain is dropped without
+// recursion.
 template <std::size_t NIn, std::size_t NOut, typename Scalar, std::size_t Axis>
-ScaledAxis<NIn, NOut, Scalar, Axis>::~ScaledAxis() = default;
+ScaledAxis<NIn, NOut, Scalar, Axis>::~ScaledAxis()
+{
+    Details::ReleaseShare(std::move(function_));
+}
 
 template <std::size_t NIn, std::size_t NOut, typename Scalar, std::size_t Axis>
 typename ScaledAxis<NIn, NOut, Scalar, Axis>::InputType
@@ -39,6 +61,7 @@ template <std::size_t NIn, std::size_t NOut, typename Scalar, std::size_t Axis>
 const typename ScaledAxis<NIn, NOut, Scalar, Axis>::OutputType&
 ScaledAxis<NIn, NOut, Scalar, Axis>::eval(const InputType& x) const
 {
+    Details::NestingLevel const level(&NestedTooDeeply_);
     return function_->eval(scaled_(x));
 }
 
@@ -46,6 +69,7 @@ template <std::size_t NIn, std::size_t NOut, typename Scalar, std::size_t Axis>
 const typename ScaledAxis<NIn, NOut, Scalar, Axis>::DOutputType&
 ScaledAxis<NIn, NOut, Scalar, Axis>::dEval(const InputType& x) const
 {
+    Details::NestingLevel const level(&NestedTooDeeply_);
     return function_->dEval(scaled_(x));
 }
 
@@ -53,6 +77,7 @@ template <std::size_t NIn, std::size_t NOut, typename Scalar, std::size_t Axis>
 const typename ScaledAxis<NIn, NOut, Scalar, Axis>::D2OutputType&
 ScaledAxis<NIn, NOut, Scalar, Axis>::dEval2(const InputType& x) const
 {
+    Details::NestingLevel const level(&NestedTooDeeply_);
     return function_->dEval2(scaled_(x));
 }
 

@@ -21,6 +21,8 @@ void exportInterfaces(pybind11::module_& module);
 void exportEuler(pybind11::module_& module);
 // RK2, RK4, HPCG and Dopri5.
 void exportExplicitSteppers(pybind11::module_& module);
+// HHT_MODE, SolverType, HHTPredictionMode, then HHT.
+void exportHHT(pybind11::module_& module);
 // The overloads of Integrate taking a stepper.
 void exportIntegrateWithStepper(pybind11::module_& module);
 // StepperScheme and ODEIntegrationParameters.

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace FunctionsTest;
@@ -446,11 +447,33 @@ TEST(Analytical, SubFunctionOutlivesItsOtherHolders)
     EXPECT_TRUE(watch.expired());
 }
 
+// A link of a loop of shares that the test cuts before it ends: a loop left standing keeps
+// its function objects alive past the test, and the leak checker rightly reports them.
+class Relay : public ABC<1, 1, double>
+{
+public:
+    using ABC<1, 1, double>::eval;
+
+    explicit Relay(std::shared_ptr<ABC<1, 1, double>> to) : to_(std::move(to)) {}
+
+    const double& eval(const double& x) const override
+    {
+        value_ = to_->eval(x);
+        return value_;
+    }
+
+    void cut() { to_.reset(); }
+
+private:
+    std::shared_ptr<ABC<1, 1, double>> to_;
+};
+
 TEST(Analytical, FunctionsReachingThemselvesStopWithAnError)
 {
     using F = Analytical<1, 1, double>;
     auto self = std::make_shared<F>("f(x) + 1", "x");
-    self->addFunctor("f", std::shared_ptr<ABC<1, 1, double>>(self));
+    auto selfLoop = std::make_shared<Relay>(self);
+    self->addFunctor("f", std::shared_ptr<ABC<1, 1, double>>(selfLoop));
     try
     {
         self->eval(1.0);
@@ -464,24 +487,30 @@ TEST(Analytical, FunctionsReachingThemselvesStopWithAnError)
     auto a = std::make_shared<F>("b(x)", "x");
     auto b = std::make_shared<F>("1 + a(x)", "x");
     a->addFunctor("b", std::shared_ptr<ABC<1, 1, double>>(b));
-    b->addFunctor("a", std::shared_ptr<ABC<1, 1, double>>(a));
+    auto pairLoop = std::make_shared<Relay>(a);
+    b->addFunctor("a", std::shared_ptr<ABC<1, 1, double>>(pairLoop));
     EXPECT_THROW(b->eval(0.0), TarnException);
     EXPECT_THROW(a->dEval(0.0), TarnException);
 
     // Through a function object of another kind that wraps the analytical one.
     auto wrapped = std::make_shared<F>("1 + s(x)", "x");
     auto scaled = std::make_shared<Tarn::Math::Functions::ScaledAxis<1, 1, double, 0>>(wrapped);
-    wrapped->addFunctor("s", std::shared_ptr<ABC<1, 1, double>>(scaled));
+    auto kindLoop = std::make_shared<Relay>(scaled);
+    wrapped->addFunctor("s", std::shared_ptr<ABC<1, 1, double>>(kindLoop));
     EXPECT_THROW(scaled->eval(0.0), TarnException);
+    for (const auto& loop : {selfLoop, pairLoop, kindLoop})
+    {
+        loop->cut();
+    }
 
     // The depth is given back on every exit: a long chain that ends evaluates afterwards.
     std::vector<std::shared_ptr<F>> chain{std::make_shared<F>("x", "x")};
-    for (int k = 1; k < 200; ++k)
+    for (int k = 1; k < 64; ++k)
     {
         chain.push_back(std::make_shared<F>("f(x) + 1", "x"));
         chain.back()->addFunctor("f", std::shared_ptr<ABC<1, 1, double>>(chain[chain.size() - 2]));
     }
-    EXPECT_EQ(chain.back()->eval(0.5), 199.5);
+    EXPECT_EQ(chain.back()->eval(0.5), 63.5);
 }
 
 // A sub-function that evaluates the object calling it: the inner evaluation must leave the
@@ -594,6 +623,38 @@ TEST(Analytical, AnotherThreadEnteringAnEvaluationIsRefused)
     std::thread later([&]() { other = f->dEval(1.0); });
     later.join();
     EXPECT_NEAR(other, 2.0, 1e-6);
+}
+
+// Derivative objects are held by value, each level copied and destroyed one stack level deeper
+// than the one above: the nesting is refused past maxDerivativeDepth levels.
+TEST(Analytical, DerivativeObjectsNestUpToTheLimit)
+{
+    using F1 = Analytical<1, 1, double>;
+    ASSERT_EQ(F1::maxDerivativeDepth, 32u);
+    F1 d("exp(x)", "x");
+    for (std::size_t k = 1; k < F1::maxDerivativeDepth; ++k)
+    {
+        d = F1("exp(x)", "x", d);
+    }
+    const F1 deepest("exp(x)", "x", d);
+    EXPECT_EQ(deepest.dEval2(0.0), 1.0);
+    try
+    {
+        F1 refused("x", "x", deepest);
+        ADD_FAILURE() << "accepted";
+    }
+    catch (const std::invalid_argument& ex)
+    {
+        EXPECT_STREQ(ex.what(), "Invalid derivative objects: nested 33 deep, more than the 32 allowed");
+    }
+    using F2 = Analytical<2, 2, double>;
+    const std::array<std::string, 2> names{"a", "b"};
+    F2 square({"a", "b"}, names);
+    for (std::size_t k = 1; k < 4; ++k)
+    {
+        square = F2({"a", "b"}, names, {square, F2({"a", "b"}, names)});
+    }
+    EXPECT_NO_THROW((Analytical<2, 1, double>("a", names, square)));
 }
 
 } // namespace

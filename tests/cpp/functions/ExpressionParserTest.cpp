@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -169,17 +171,20 @@ TEST(ExpressionEvaluator, SignedNaNAndRepeatedFailure)
 TEST(ExpressionEvaluator, DeepNestingIsRefusedNotOverflowed)
 {
     auto nested = [](int n) { return std::string(std::size_t(n), '(') + "1" + std::string(std::size_t(n), ')'); };
-    Evaluator fine(nested(400));
+    // 200 levels: factor and primary for each parenthesis and for the number; a primary for
+    // each sign but the last, which belongs to the number, and the factor above them.
+    Evaluator fine(nested(99));
     EXPECT_EQ(fine.evaluate(), 1.0);
-    Evaluator fineSigns(std::string(900, '-') + "1");
-    EXPECT_EQ(fineSigns.evaluate(), 1.0);
+    Evaluator fineSigns(std::string(199, '-') + "1");
+    EXPECT_EQ(fineSigns.evaluate(), -1.0);
 
     std::string powers("2");
     for (int k = 0; k < 20000; ++k)
     {
         powers += "**1";
     }
-    for (const std::string& formula : {nested(20000), std::string(20000, '-') + "1", powers})
+    for (const std::string& formula : {nested(100), std::string(200, '-') + "1", nested(20000),
+                                       std::string(20000, '-') + "1", powers})
     {
         Evaluator e(formula);
         EXPECT_NE(WhatOf(e).find("nested too deeply"), std::string::npos);
@@ -310,6 +315,76 @@ TEST(ExpressionParser, VariablesAndRebuildMark)
     EXPECT_FALSE(p.isGrammarBuilt());
 }
 
+// Only A to Z fold to lower case, in every locale; every other byte, from 128 up included, is
+// matched as itself, so that names in any encoding keep working as their exact bytes.
+TEST(ExpressionParser, CaseFoldingIsAsciiOnly)
+{
+    const std::string saved(std::setlocale(LC_ALL, nullptr));
+    for (const char* locale : {"C", "C.UTF-8", "tr_TR.ISO-8859-9", "de_DE.ISO-8859-1"})
+    {
+        if (std::setlocale(LC_ALL, locale) == nullptr)
+        {
+            continue;
+        }
+        Evaluator e("\xc3\xa9 + 10 * \xc3\x89 + 100 * \xe9 + 1000 * \xc9 + PI * 0 + SIN(0) + Max(0, -1)");
+        auto& p = e.getParser();
+        for (const auto& [name, value] : {std::pair<const char*, double>{"\xc3\xa9", 1.0},
+                                          {"\xc3\x89", 2.0},
+                                          {"\xe9", 3.0},
+                                          {"\xc9", 4.0}})
+        {
+            p.declareVariable(name);
+            p.setVariable(name, value);
+        }
+        EXPECT_EQ(e.evaluate(), 4321.0) << locale;
+        for (const char* formula : {"\xc3\xa9\xc3\xa9", "P\xc4\xb0", "S\xc4\xb0N(0)", "\xff", "\x80(1)"})
+        {
+            Evaluator refused(formula);
+            refused.getParser() = p;
+            EXPECT_EQ(WhatOf(refused), "Expression evaluation failed...") << locale << ' ' << formula;
+        }
+    }
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+// The tables copy and free their keys one stack level per character: names are refused past
+// maxNameLength on every path that adds one.
+TEST(ExpressionParser, NamesLongerThanTheLimitAreRefused)
+{
+    constexpr std::size_t limit = Evaluator::Parser::maxNameLength;
+    ASSERT_EQ(limit, 256u);
+    const std::string x(limit, 'x');
+    const std::string g(limit, 'g');
+    Evaluator e(g + "(" + x + ") + " + x);
+    auto& p = e.getParser();
+    p.declareVariable(x);
+    p.setVariable(x, 3.0);
+    e.addFunctor(g, std::make_shared<Probe<1, 1>>([](double t) { return 2.0 * t; }));
+    EXPECT_EQ(e.evaluate(), 9.0);
+
+    const std::string refusal("Invalid name of 257 characters: a name holds at most 256");
+    const std::string longer(limit + 1, 'y');
+    auto expectRefused = [&](const std::function<void()>& add) {
+        try
+        {
+            add();
+            ADD_FAILURE() << "accepted";
+        }
+        catch (const std::invalid_argument& ex)
+        {
+            EXPECT_EQ(ex.what(), refusal);
+        }
+    };
+    expectRefused([&] { p.declareVariable(longer); });
+    expectRefused([&] { p.setVariable(longer, 1.0); });
+    expectRefused([&] { e.addFunctor(longer, std::make_shared<Probe<1, 1>>([](double t) { return t; })); });
+    expectRefused([&] {
+        e.addFunctor(longer, std::make_shared<Probe<5, 1>>([](const Eigen::Matrix<double, 5, 1>& v) { return v(0); }));
+    });
+    EXPECT_EQ(p.findVariable(longer), nullptr);
+    EXPECT_EQ(e.evaluate(), 9.0);
+}
+
 class UnreadableName : public ::testing::TestWithParam<std::string>
 {
 };
@@ -335,7 +410,7 @@ TEST_P(UnreadableName, IsRefusedWhenDeclared)
 INSTANTIATE_TEST_SUITE_P(Names, UnreadableName,
                          ::testing::Values("", "2x", "1e3", " x", ".5a", "inf", "NaN", "Infinity", "nan(1)",
                                            "E", "PI", "epsilon", "Digits10", "e.x", "PI-1", "sin(0)", "1+x",
-                                           std::string(600, '(') + "x"));
+                                           std::string(200, '(') + "x"));
 
 TEST(ExpressionParser, ReadableNamesAreAccepted)
 {

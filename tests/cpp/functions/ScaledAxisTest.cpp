@@ -1,6 +1,8 @@
 #include "Probe.hpp"
+#include "SmallStack.hpp"
 
 #include "math/functions/ScaledAxis.hpp"
+#include "tools/Exceptions.hpp"
 
 #include <gtest/gtest.h>
 
@@ -142,4 +144,38 @@ TEST(ScaledAxis, RefusesAnEmptyFunction)
 {
     EXPECT_THROW((F::ScaledAxis<1, 1, double, 0>(nullptr)), std::invalid_argument);
     EXPECT_THROW((F::ScaledAxis<3, 1, double, 0>(std::shared_ptr<Base<3, 1>>())), std::invalid_argument);
+}
+
+// Each function of a chain holds the next: the chain is released and evaluated without one
+// stack level per function, or refused past the nesting limit.
+TEST(ScaledAxis, LongChainsStayWithinASmallStack)
+{
+    using S = F::ScaledAxis<1, 1, double, 0>;
+    OnSmallStack([]() {
+        std::shared_ptr<Base<1, 1>> f(std::make_shared<Probe<1, 1>>([](double x) { return x; }));
+        const std::weak_ptr<Base<1, 1>> end(f);
+        for (int k = 0; k < 64; ++k)
+        {
+            auto scaled = std::make_shared<S>(f);
+            scaled->setScaleFactor(2.0);
+            f = scaled;
+        }
+        EXPECT_EQ(f->eval(1.0), std::ldexp(1.0, 64));
+        f = std::make_shared<S>(f);
+        try
+        {
+            f->eval(1.0);
+            ADD_FAILURE() << "no exception";
+        }
+        catch (const Tarn::Tools::Exceptions::TarnException& ex)
+        {
+            EXPECT_STREQ(ex.what(), "Scaled-axis evaluation failed: function objects nested more than 64 deep");
+        }
+        for (int k = 0; k < 200000; ++k)
+        {
+            f = std::make_shared<S>(f);
+        }
+        f.reset();
+        EXPECT_TRUE(end.expired());
+    });
 }

@@ -5,6 +5,11 @@
 #include "math/functions/Analytical.hpp"
 #include "math/functions/details/PerOutput.hpp"
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
 namespace Tarn {
 namespace Math {
 namespace Functions {
@@ -14,7 +19,8 @@ Analytical<NIn, NOut, T>::Analytical(FormulasType const& formulas, NamesType con
     Base(),
     variableNames_(variables),
     evaluators_(),
-    derivatives_()
+    derivatives_(),
+    inputSlots_()
 {
     for (std::size_t i = 0; i < NOut; ++i)
     {
@@ -32,7 +38,47 @@ Analytical<NIn, NOut, T>::Analytical(FormulasType const& formulas, NamesType con
                                      DerivativeType firstDer) :
     Analytical(formulas, variables)
 {
-    derivatives_.push_back(firstDer);
+    std::size_t depth(0);
+    if constexpr (NOut == 1)
+    {
+        depth = firstDer.derivativeDepth_();
+    }
+    else
+    {
+        for (auto const& derivative : firstDer)
+        {
+            depth = std::max(depth, derivative.derivativeDepth_());
+        }
+    }
+    if (depth + 1 > maxDerivativeDepth)
+    {
+        throw std::invalid_argument("Invalid derivative objects: nested " + std::to_string(depth + 1)
+                                    + " deep, more than the " + std::to_string(maxDerivativeDepth)
+                                    + " allowed");
+    }
+    derivatives_.push_back(std::move(firstDer));
+}
+
+template <std::size_t NIn, std::size_t NOut, typename T>
+std::size_t Analytical<NIn, NOut, T>::derivativeDepth_() const
+{
+    if (derivatives_.empty())
+    {
+        return 0;
+    }
+    if constexpr (NOut == 1)
+    {
+        return 1 + derivatives_.front().derivativeDepth_();
+    }
+    else
+    {
+        std::size_t depth(0);
+        for (auto const& derivative : derivatives_.front())
+        {
+            depth = std::max(depth, derivative.derivativeDepth_());
+        }
+        return 1 + depth;
+    }
 }
 
 namespace Details {
@@ -117,10 +163,19 @@ typename Analytical<NIn, NOut, T>::OutputType const& Analytical<NIn, NOut, T>::e
         {
             auto& evaluator(Details::PerOutput<NOut>(evaluators_, i));
             auto& parser(evaluator.getParser());
+            auto const& slots(inputSlots_.of(i, parser, variableNames_));
+            // In input order, so that of two inputs of one name the last one wins.
             for (std::size_t j = 0; j < NIn; ++j)
             {
-                parser.setVariable(Details::PerOutput<NIn>(variableNames_, j),
-                                   Details::PerOutput<NIn>(input, j));
+                if (slots[j] != nullptr)
+                {
+                    *slots[j] = Details::PerOutput<NIn>(input, j);
+                }
+                else
+                {
+                    parser.setVariable(Details::PerOutput<NIn>(variableNames_, j),
+                                       Details::PerOutput<NIn>(input, j));
+                }
             }
             Details::PerOutput<NOut>(result, i) = evaluator.evaluate();
         }
