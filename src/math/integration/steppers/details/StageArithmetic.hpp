@@ -28,10 +28,9 @@ void Assign(State& to, State const& from);
 void Pull(IntegrableABC& system, double t, State& y, StateDerivative& dy);
 
 // An accepted step: y and dy take the new state and derivative, the time moves on by dt and
-// the system is told the new state, then the new derivative. sameLayout: yNew is known to
-// hold y's layout, and only the values are copied.
+// the system is told the new state, then the new derivative.
 void Commit(IntegrableABC& system, double& time, double dt, State const& yNew, StateDerivative const& dyNew, State& y,
-            StateDerivative& dy, bool sameLayout = false);
+            StateDerivative& dy);
 
 // Gives out the layout of y (copied only when it differs) and its size, before y's own layout
 // is rebuilt, as the operator form does. True when y + d, for a derivative of nDeriv
