@@ -25,6 +25,11 @@ KNOWN_CRASHES = {
     r"_Functions\..*non-ASCII str": ("a byte from 128 up reaches the case-insensitive look-up", True),
 }
 
+# Calls that run for as long as they are asked to, left out of the batches: Integrate by stepper
+# type binds a new stepper to the plausible system, and an end time of 2**31, 2**64 or 1e300
+# with the plausible step asks for 4e9 steps or more, each recorded by the observer.
+LONG_RUNS = [r"^_Math\.ODEIntegration\.Integrate#[12]\(~, ~, ~, (2\*\*31|2\*\*64|1e300), "]
+
 
 def run_batch(progress, batch, batches=BATCHES, known=(), only_known=False, start=0):
     """Runs one batch from the start-th call on: (completed, calls, crashed call or None)."""
@@ -55,7 +60,7 @@ def crashes_of(progress, first_only=False, **batch):
 
 @pytest.mark.parametrize("batch", range(BATCHES))
 def test_hostile_arguments_end_in_result_or_exception(batch, tmp_path):
-    number, crashes = crashes_of(tmp_path / "progress", batch=batch, known=KNOWN_CRASHES)
+    number, crashes = crashes_of(tmp_path / "progress", batch=batch, known=list(KNOWN_CRASHES) + LONG_RUNS)
     assert number > 0
     assert crashes == [], "\n".join(crashes)
 

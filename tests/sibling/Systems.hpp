@@ -8,6 +8,7 @@
 #include "math/integration/StateIndexer.hpp"
 
 #include <Eigen/Core>
+#include <Eigen/Geometry>
 
 #include <array>
 #include <cmath>
@@ -264,6 +265,35 @@ public:
 
 private:
     Eigen::VectorXd rate_;
+};
+
+// A torque-free rigid body: its attitude as a quaternion (state 0 to 3, turned on the left by
+// the angular velocity in the fixed frame, derivative 0 to 2) and its angular velocity in the
+// body frame (state 4 to 6, derivative 3 to 5) under Euler's equations, I w' = (I w) x w.
+// Its kinetic energy is conserved.
+class TorqueFreeBody : public FirstOrderSystem
+{
+public:
+    TorqueFreeBody(Eigen::Vector3d inertia, Eigen::Vector4d q0, Eigen::Vector3d w0) :
+        FirstOrderSystem((Eigen::VectorXd(7) << q0, w0).finished(), {{RotatorTypeEnum::QUATERNION, 0, 0}}, 6),
+        inertia_(std::move(inertia))
+    {
+    }
+    void rhs(double, ConstVector const& y, Vector dy) override
+    {
+        Eigen::Quaterniond const q(y[0], y[1], y[2], y[3]);
+        Eigen::Vector3d const w(y.segment<3>(4));
+        dy.head<3>() = q.normalized() * w;
+        dy.segment<3>(3) = inertia_.cwiseProduct(w).cross(w).cwiseQuotient(inertia_);
+    }
+    double energy(Eigen::VectorXd const& y) const
+    {
+        Eigen::Vector3d const w(y.segment<3>(4));
+        return 0.5 * w.dot(inertia_.cwiseProduct(w));
+    }
+
+private:
+    Eigen::Vector3d inertia_;
 };
 
 // A right-hand side given as a function, for systems written in the test itself.
