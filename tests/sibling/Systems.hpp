@@ -279,7 +279,7 @@ public:
         inertia_(std::move(inertia))
     {
     }
-    void rhs(double, ConstVector const& y, Vector dy) override
+    void rhs(double, ConstVector const& y, Vector& dy) override
     {
         Eigen::Quaterniond const q(y[0], y[1], y[2], y[3]);
         Eigen::Vector3d const w(y.segment<3>(4));
