@@ -101,13 +101,12 @@ ExpressionEvaluator<T>::~ExpressionEvaluator() = default;
 template <typename T>
 T ExpressionEvaluator<T>::evaluate()
 {
-    Details::ThreadDepths& c(Details::threadDepths);
+    Details::ThreadDepths const& c(Details::threadDepths);
     Details::FormulaProgram const* const program(program_.get());
-    if (programGeneration_ == parser_.generation() && program != nullptr && !program->callsUserFunctions()
-        && parser_.isGrammarBuilt() && c.nesting < Details::maxNesting
-        && c.grammar + program->peakDepth() <= Details::MaxGrammarDepth)
+    if (programGeneration_ == parser_.generation() && program != nullptr && c.grammar <= program->quickStartLimit()
+        && c.nesting < Details::maxNesting && parser_.isGrammarBuilt())
     {
-        return program->run(c.grammar);
+        return program->runQuick();
     }
     return evaluateInFull_();
 }

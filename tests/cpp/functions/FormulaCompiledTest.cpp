@@ -12,7 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -23,6 +27,31 @@
 
 using Tarn::Math::Functions::ABC;
 using Tarn::Math::Functions::ExpressionEvaluator;
+
+// Every allocation of this test program is counted, the library's included.
+namespace {
+std::atomic<long> allocations{0};
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+    {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -696,6 +725,40 @@ TEST(FormulaCompiled, AnalyticalInputSlots)
     late.addFunctor("later", std::shared_ptr<ABC<1, 1, double>>(k1));
     EXPECT_EQ(late.eval(4.0), 5.0);
     EXPECT_EQ(late.eval(8.0), 10.0);
+}
+
+// In the steady state an evaluation allocates nothing, calls of user functions included.
+TEST(FormulaCompiled, NoAllocationPerEvaluation)
+{
+    class Square : public ABC<1, 1, double>
+    {
+    public:
+        double const& eval(double const& x) const override
+        {
+            value_ = x * x;
+            return value_;
+        }
+    };
+    long const start = allocations.load();
+    Evaluator e("sin(x) * exp(-x) + sqrt(x) + square(x) ** 2 / (1 + x * (2 + x * (3 + x)))");
+    // The count sees the library's allocations.
+    EXPECT_GT(allocations.load(), start);
+    e.getParser().setVariable("x", 0.5);
+    e.addFunctor("square", std::shared_ptr<ABC<1, 1, double>>(std::make_shared<Square>()));
+    Tarn::Math::Functions::Analytical<2, 1, double> f("x * y + square(x - y)", {"x", "y"});
+    f.addFunctor("square", std::shared_ptr<ABC<1, 1, double>>(std::make_shared<Square>()));
+    e.evaluate();
+    f.eval(Eigen::Vector2d(1.0, 2.0));
+    long const before = allocations.load();
+    double sum = 0.0;
+    for (int k = 0; k < 100; ++k)
+    {
+        e.getParser().setVariable("x", 0.01 * k);
+        sum += e.evaluate() + f.eval(Eigen::Vector2d(0.5 * k, 1.0));
+    }
+    EXPECT_EQ(allocations.load(), before);
+    EXPECT_TRUE(e.runsCompiled());
+    EXPECT_TRUE(std::isfinite(sum));
 }
 
 } // namespace

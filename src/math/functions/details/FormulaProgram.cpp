@@ -41,7 +41,9 @@ struct Node
     int depth; // of a user call
     double value; // of a constant
     double const* slot; // of a variable
-    void const* function; // built-in pointer or user function object
+    double (*f1)(double); // of a one-argument built-in
+    double (*f2)(double, double); // of a two-argument built-in
+    void const* user; // the user function object
     Index kids[5];
 };
 
@@ -190,7 +192,7 @@ private:
 
     // Folds what the reading path would compute from constants alone: the same operation on
     // the same operands gives the same double, now or at every evaluation.
-    Index operation(NodeKind kind, Index left, Index right, void const* function = nullptr)
+    Index operation(NodeKind kind, Index left, Index right, double (*f2)(double, double) = nullptr)
     {
         Node const& l(nodes_[left]);
         Node const& r(nodes_[right]);
@@ -211,7 +213,7 @@ private:
             case NodeKind::Pow:
                 return constant(std::pow(a, b));
             case NodeKind::Apply2:
-                return constant(reinterpret_cast<double (*)(double, double)>(const_cast<void*>(function))(a, b));
+                return constant(f2(a, b));
             default:
                 break;
             }
@@ -219,13 +221,13 @@ private:
         Node n{};
         n.kind = kind;
         n.callsUser = l.callsUser || r.callsUser;
-        n.function = function;
+        n.f2 = f2;
         n.kids[0] = left;
         n.kids[1] = right;
         return add(n);
     }
 
-    Index unary(NodeKind kind, Index operand, void const* function = nullptr)
+    Index unary(NodeKind kind, Index operand, double (*f1)(double) = nullptr)
     {
         Node const& o(nodes_[operand]);
         if (o.kind == NodeKind::Constant)
@@ -234,12 +236,12 @@ private:
             {
                 return constant(-o.value);
             }
-            return constant(reinterpret_cast<double (*)(double)>(const_cast<void*>(function))(o.value));
+            return constant(f1(o.value));
         }
         Node n{};
         n.kind = kind;
         n.callsUser = o.callsUser;
-        n.function = function;
+        n.f1 = f1;
         n.kids[0] = operand;
         return add(n);
     }
@@ -368,7 +370,7 @@ private:
             n.arity = std::uint8_t(K);
             n.callsUser = true;
             n.depth = depth_;
-            n.function = f.get();
+            n.user = f.get();
             std::copy(kids, kids + K, n.kids);
             users_.push_back(std::move(f));
             out = add(n);
@@ -418,7 +420,7 @@ private:
         double (*f1)(double) = nullptr;
         if (!stopped_ && parser_.readUnaryName(i, last_, f1) && arguments(i, 1, kids))
         {
-            out = unary(NodeKind::Apply1, kids[0], reinterpret_cast<void const*>(f1));
+            out = unary(NodeKind::Apply1, kids[0], f1);
             pos = i;
             return true;
         }
@@ -431,7 +433,7 @@ private:
         double (*f2)(double, double) = nullptr;
         if (!stopped_ && parser_.readBinaryName(i, last_, f2) && arguments(i, 2, kids))
         {
-            out = operation(NodeKind::Apply2, kids[0], kids[1], reinterpret_cast<void const*>(f2));
+            out = operation(NodeKind::Apply2, kids[0], kids[1], f2);
             pos = i;
             return true;
         }
@@ -509,21 +511,19 @@ public:
             Node const& x(nodes_[n.kids[0]]);
             if (IsLeaf(x))
             {
-                push(FormulaOp::PushApply1, operand(x)).f1 = reinterpret_cast<double (*)(double)>(
-                    const_cast<void*>(n.function));
+                push(FormulaOp::PushApply1, operand(x)).f1 = n.f1;
             }
             else
             {
                 emit(n.kids[0]);
-                code(FormulaOp::Apply1).f1 = reinterpret_cast<double (*)(double)>(const_cast<void*>(n.function));
+                code(FormulaOp::Apply1).f1 = n.f1;
             }
             return;
         }
         case NodeKind::Apply2:
             emit(n.kids[0]);
             emit(n.kids[1]);
-            code(FormulaOp::Apply2).f2 =
-                reinterpret_cast<double (*)(double, double)>(const_cast<void*>(n.function));
+            code(FormulaOp::Apply2).f2 = n.f2;
             pop(1);
             return;
         case NodeKind::User:
@@ -601,19 +601,19 @@ private:
         switch (n.arity)
         {
         case 1:
-            i.u1 = static_cast<ABC<1, 1, double> const*>(n.function);
+            i.u1 = static_cast<ABC<1, 1, double> const*>(n.user);
             break;
         case 2:
-            i.u2 = static_cast<ABC<2, 1, double> const*>(n.function);
+            i.u2 = static_cast<ABC<2, 1, double> const*>(n.user);
             break;
         case 3:
-            i.u3 = static_cast<ABC<3, 1, double> const*>(n.function);
+            i.u3 = static_cast<ABC<3, 1, double> const*>(n.user);
             break;
         case 4:
-            i.u4 = static_cast<ABC<4, 1, double> const*>(n.function);
+            i.u4 = static_cast<ABC<4, 1, double> const*>(n.user);
             break;
         default:
-            i.u5 = static_cast<ABC<5, 1, double> const*>(n.function);
+            i.u5 = static_cast<ABC<5, 1, double> const*>(n.user);
             break;
         }
         pop(n.arity - 1);
@@ -674,6 +674,10 @@ FormulaProgram::Outcome FormulaProgram::compile(Parser const& parser, std::strin
     emitter.emit(root);
     emitter.finish();
     program->code_.shrink_to_fit();
+    if (!program->callsUserFunctions_ && program->stackSize_ <= LocalStack)
+    {
+        program->quickStartLimit_ = MaxGrammarDepth - program->peakDepth_;
+    }
     return {Verdict::Compiled, std::move(program)};
 }
 

@@ -158,6 +158,15 @@ public:
         return callsUserFunctions_;
     }
 
+    // The deepest grammar depth of the thread from which runQuick may evaluate: the program
+    // calls nothing, its values fit the evaluation's own stack, and reading the text from that
+    // depth stays within the limit. -1 when runQuick never applies.
+    int quickStartLimit() const
+    {
+        return quickStartLimit_;
+    }
+    double runQuick() const;
+
 private:
     friend class FormulaEmitter_;
 
@@ -171,6 +180,7 @@ private:
     int peakDepth_ = 0;
     int stackSize_ = 0;
     bool callsUserFunctions_ = false;
+    int quickStartLimit_ = -1;
 };
 
 } // namespace Details

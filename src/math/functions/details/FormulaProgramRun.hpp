@@ -22,6 +22,13 @@ __attribute__((always_inline)) inline double FormulaProgram::run(int& depthCount
     return execute_(stack, depthCounter);
 }
 
+__attribute__((always_inline)) inline double FormulaProgram::runQuick() const
+{
+    double stack[LocalStack];
+    int unused(0);
+    return execute_(stack, unused);
+}
+
 // The top of the stack lives in a register: a chain of operations on it then waits for its
 // arithmetic only, not for a store and a load of each intermediate value.
 __attribute__((always_inline)) inline double FormulaProgram::execute_(double* below, int& depthCounter) const
