@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 
@@ -430,6 +431,24 @@ TEST(HHT, IterationTableFollowsALimitRaisedAfterSetup)
     EXPECT_THROW(stepper.advance(0.1, false), StepperException);
     std::string const out(::testing::internal::GetCapturedStdout());
     EXPECT_EQ(Count(out, "ResNorm\n\n-------------\n"), 2u) << out;
+}
+
+// A limit that no matrix size can hold is refused before the table is sized, at the set-up or
+// at the step that follows a raise.
+TEST(HHT, IterationLimitPastAnyTableSizeIsRefused)
+{
+    auto system(Oscillator());
+    OpenHHT stepper(system);
+    for (std::size_t limit : {std::size_t(1) << 63, std::numeric_limits<std::size_t>::max()})
+    {
+        stepper.setMaxIterations(limit);
+        EXPECT_THROW(stepper.setup(0.0), std::length_error);
+        stepper.setMaxIterations(2);
+        stepper.setup(0.0);
+        stepper.setMaxIterations(limit);
+        EXPECT_THROW(stepper.advance(0.1, false), std::length_error);
+        EXPECT_EQ(stepper.iterationTable_.rows(), 2);
+    }
 }
 
 TEST(HHT, StepWritesItsThreadCount)

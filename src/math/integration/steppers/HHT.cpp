@@ -4,6 +4,9 @@
 #include <cmath>
 #include <exception>
 #include <iostream>
+#include <limits>
+#include <stdexcept>
+#include <string>
 
 namespace Tarn {
 namespace Math {
@@ -137,8 +140,18 @@ void HHT::setup(double t0)
     pullState_ = true;
     componentsReady_ = false;
     firstIteration_ = true;
-    iterationTable_.setZero(static_cast<Eigen::Index>(maxIterations_), 5);
+    iterationTable_.setZero(tableRows_(), 5);
     completeSetup_();
+}
+
+Eigen::Index HHT::tableRows_() const
+{
+    // A count of 2^63 and above would turn into a negative size.
+    if (maxIterations_ > static_cast<std::size_t>(std::numeric_limits<Eigen::Index>::max()))
+    {
+        throw std::length_error("HHT: no iteration table has " + std::to_string(maxIterations_) + " rows");
+    }
+    return static_cast<Eigen::Index>(maxIterations_);
 }
 
 void HHT::checkSizes_(Eigen::Index nVel, Eigen::Index nAcc) const

@@ -69,6 +69,9 @@ protected:
     void forEachRotation_(F const& f);
     // Prints the failure block with the iteration table on standard output.
     void printFailure_() const;
+    // The iteration table's row count, maxIterations_: std::length_error past the largest size
+    // a matrix can have.
+    Eigen::Index tableRows_() const;
     [[noreturn]] void failIteration_(std::string const& reason);
 
     // Kinematic increments with rotations.

@@ -33,7 +33,7 @@ void HHT::setupStep_(double dt, ConstVector const& position, ConstVector const& 
 {
     // The limit may have been changed since the set-up: the table follows it, so that every
     // iteration of the step has its row and none is written past the end.
-    auto const rows(static_cast<Eigen::Index>(maxIterations_));
+    auto const rows(tableRows_());
     if (iterationTable_.rows() != rows)
     {
         Eigen::Index const kept(std::min(rows, iterationTable_.rows()));
