@@ -54,17 +54,21 @@ def configured(order):
 
 
 def core_floor():
-    """Seconds per block of the core filtering into a fresh output, by (order, layout)."""
+    """Seconds per block of the core filtering into a fresh output, by (order, layout): the best
+    of three repetitions, as the Python side takes the best of three calls."""
     out = subprocess.run(
         [str(BUILD / "bench" / "bench_DspFilters"), "--benchmark_filter=IntoFreshOutput",
-         "--benchmark_format=json", "--benchmark_min_time=0.3"],
+         "--benchmark_format=json", "--benchmark_min_time=0.2", "--benchmark_repetitions=3"],
         check=True, capture_output=True, text=True,
     )
     times = {}
     for b in json.loads(out.stdout)["benchmarks"]:
+        if b.get("run_type") != "iteration":
+            continue
         order = int(b["name"].split("<")[1].split(">")[0])
-        layout = "C" if b["name"].endswith("/1") else "F"
-        times[(order, layout)] = b["real_time"] * {"ms": 1e-3, "us": 1e-6, "ns": 1e-9}[b["time_unit"]]
+        layout = "C" if b["run_name"].endswith("/1") else "F"
+        seconds = b["real_time"] * {"ms": 1e-3, "us": 1e-6, "ns": 1e-9}[b["time_unit"]]
+        times[(order, layout)] = min(times.get((order, layout), np.inf), seconds)
     return times
 
 
@@ -112,6 +116,13 @@ def items(quick):
     out.append(("R1ToR1Zero.eval(x) / plain method", 1.15, lambda: zero1.eval(0.3), lambda: plain.eval(0.3), calls))
     out.append(("R2ToR1Zero.eval(array) / eval(x, y)", 1.3,
                 lambda: zero2.eval(point), lambda: zero2.eval(0.3, 0.6), calls))
+    # No target: what an evaluation with more behind it costs, its guards against other threads
+    # and re-entrance included.
+    analytical, user = F.R1ToR1Analytical("2*x*x + 1", "x"), F.R1ToR1UserDefined(lambda t: 2 * t * t + 1)
+    out.append(("R1ToR1Analytical.eval(x) / plain method", None,
+                lambda: analytical.eval(0.3), lambda: plain.eval(0.3), calls // 4))
+    out.append(("R1ToR1UserDefined.eval(x) / plain method", None,
+                lambda: user.eval(0.3), lambda: plain.eval(0.3), calls // 4))
     return out
 
 
@@ -146,11 +157,13 @@ def main():
     def line(label, target, best, ratio_list):
         best_ratio = best[0] / best[1]
         median = statistics.median(ratio_list)
-        verdict = "ok" if median <= target else ("best ok" if best_ratio <= target else "OVER")
-        print(f"{label:44s} {best[0] * 1e3:11.4f} {best[1] * 1e3:11.4f} {best_ratio:7.3f} {median:7.3f}"
-              f"  <= {target:<5} {verdict}")
+        if target is None:
+            verdict = ""
+        else:
+            verdict = f"<= {target:<5} " + ("ok" if median <= target else ("best ok" if best_ratio <= target else "OVER"))
+        print(f"{label:44s} {best[0] * 1e6:12.3f} {best[1] * 1e6:12.3f} {best_ratio:7.3f} {median:7.3f}  {verdict}")
 
-    print(f"\n{'item / anchor':44s} {'best [ms]':>11s} {'anchor [ms]':>11s} {'best':>7s} {'median':>7s}  target")
+    print(f"\n{'item / anchor':44s} {'item [us]':>12s} {'anchor [us]':>12s} {'best':>7s} {'median':>7s}  target")
     if not args.quick:
         for (order, layout), ratio_list in floor_ratios.items():
             line(f"process order {order} {layout} / core into fresh output", 1.3, floor_bests[(order, layout)],

@@ -3,6 +3,9 @@
 One `eval` of R1ToR1Analytical with a short formula, beside a Python lambda, a trivial bound
 method (the channel count of a filter) and the cheapest function classes, whose evaluation does
 next to nothing: what remains is the cost of the call through the binding layer.
+
+Then the analytical function against the polynomial of the same value, eval and dEval, measured
+in alternating rounds (the machine may be shared: the best of each row is kept).
 """
 import timeit
 
@@ -47,6 +50,21 @@ def main():
           " included below)")
     for label, statement in rows:
         print(f"  {label:42s} {per_call(statement, calls) * 1e9:8.0f} ns")
+
+    pairs = [
+        ("eval", lambda: analytical.eval(x), lambda: polynomial.eval(x)),
+        ("dEval", lambda: analytical.dEval(x), lambda: polynomial.dEval(x)),
+    ]
+    rounds = 15
+    print(f"R1ToR1Analytical(\"2*x*x + 1\", \"x\") against R1ToR1Polynomial([1, 0, 2]), best of {rounds}"
+          " alternating rounds:")
+    for label, first, second in pairs:
+        best_a = best_p = float("inf")
+        for _ in range(rounds):
+            best_a = min(best_a, per_call(first, calls // 4, repeats=1))
+            best_p = min(best_p, per_call(second, calls // 4, repeats=1))
+        print(f"  {label:6s} analytical {best_a * 1e9:6.0f} ns, polynomial {best_p * 1e9:6.0f} ns,"
+              f" ratio {best_a / best_p:5.2f}")
 
 
 if __name__ == "__main__":

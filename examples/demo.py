@@ -75,3 +75,45 @@ print("Tabulated over nodes 0, 1, 3:", [table(x) for x in (-1.0, 0.5, 2.0, 4.0)]
 decay = _Functions.R1ToR2UserDefined(lambda t: [np.exp(-t), np.exp(-2 * t)])
 print("Callable-backed (e^-t, e^-2t) at t = 1:", np.round(decay(1.0), 6),
       "derivative", np.round(decay.dEval(1.0), 6))
+
+# ODE integration. The systems come from other extension modules built on the core; the test
+# sibling module plays one. A torque-free rigid body carries its attitude as a quaternion in
+# the state, turned (not added to) by each step; its kinetic energy should not drift.
+from _Math import ODEIntegration as ODE
+
+if sibling is not None:
+    body = sibling.TorqueFreeBody([1.0, 2.0, 3.0], [1.0, 0.0, 0.0, 0.0], [0.1, 1.0, 0.1])
+    print("Torque-free rigid body over 20 s, fixed steps of 0.01 s (energy drift, attitude norm - 1):")
+    for stepper_type in (ODE.StepperType.EULER, ODE.StepperType.RK4, ODE.StepperType.ERK_DOPRI5):
+        observer = sibling.RecordingObserver()
+        ODE.Integrate(stepper_type, body, 0.0, 20.0, 0.01, observer)
+        energy = np.array([body.energy(y) for _, y in observer.states])
+        print(f"  {stepper_type.name:10s} {np.max(np.abs(energy - energy[0])) / energy[0]:.1e}"
+              f"  {np.linalg.norm(observer.last_state()[:4]) - 1:+.1e}")
+
+    # A right-hand side written in Python (x'' = -x), integrated by adaptive Dopri5 and by
+    # scipy's RK45 with the same tolerance.
+    import time
+
+    from scipy.integrate import solve_ivp
+
+    def oscillator(t, y):
+        return np.array([y[1], -y[0]])
+
+    exact = np.array([np.cos(10.0), -np.sin(10.0)])
+    dopri5 = ODE.Dopri5(sibling.Callable(np.array([1.0, 0.0]), oscillator))
+    dopri5.setAdaptiveStepParameters(True, 1e-8, 1.0, 1e-9, 1e-9, 1.0, 1.0, 20)
+    observer = sibling.RecordingObserver()
+    start = time.perf_counter()
+    ODE.Integrate(dopri5, 0.0, 10.0, 0.01, observer)
+    ours = time.perf_counter() - start
+    start = time.perf_counter()
+    reference = solve_ivp(oscillator, (0.0, 10.0), [1.0, 0.0], rtol=1e-9, atol=1e-9)
+    theirs = time.perf_counter() - start
+    print("x'' = -x over 10 s, tolerance 1e-9:")
+    print(f"  Dopri5    error {np.max(np.abs(observer.last_state() - exact)):.1e}, "
+          f"{observer.n_integration_steps()} steps, {ours * 1e3:.1f} ms")
+    print(f"  solve_ivp error {np.max(np.abs(reference.y[:, -1] - exact)):.1e}, "
+          f"{reference.t.size - 1} steps, {theirs * 1e3:.1f} ms")
+else:
+    print("(build the test sibling module to integrate its systems)")

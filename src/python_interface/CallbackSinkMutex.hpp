@@ -36,7 +36,17 @@ public:
         {
             PyThreadState* state(PyEval_SaveThread());
             shared.lock();
-            PyEval_RestoreThread(state);
+            // The interpreter ends a thread that asks for its lock while it shuts down: the
+            // lock must not leave with it, or the clean-up at exit waits for it forever.
+            try
+            {
+                PyEval_RestoreThread(state);
+            }
+            catch (...)
+            {
+                shared.unlock();
+                throw;
+            }
         }
         else
         {

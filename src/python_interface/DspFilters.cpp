@@ -101,24 +101,6 @@ namespace Tarn::PythonInterface::Math::DspFilters {
 
 namespace {
 
-// A new float64 array of the given shape, its data uninitialised, stored column by column when
-// two-dimensional. Made through numpy's own constructor, so that its data comes from numpy's
-// allocator and nothing else is allocated on the way.
-py::array NewSamples_(py::ssize_t ndim, Eigen::Index rows, Eigen::Index cols)
-{
-    auto& api(py::detail::npy_api::get());
-    Py_intptr_t const shape[2] = {rows, cols};
-    PyObject* const samples(api.PyArray_NewFromDescr_(
-        api.PyArray_Type_, api.PyArray_DescrFromType_(py::detail::npy_api::NPY_DOUBLE_),
-        ndim == 1 ? 1 : 2, shape, nullptr, nullptr,
-        ndim == 1 ? 0 : py::detail::npy_api::NPY_ARRAY_F_CONTIGUOUS_, nullptr));
-    if (samples == nullptr)
-    {
-        throw py::error_already_set();
-    }
-    return py::reinterpret_steal<py::array>(samples);
-}
-
 // Room for the channel pointers of every bound design without a heap allocation per call.
 constexpr Eigen::Index channelsOnStack_ = 16;
 
@@ -142,7 +124,8 @@ py::array Process_(Constructed<Dsp::Filter> object, int numSamples, ChannelData_
                                     " columns, but the filter has " +
                                     std::to_string(filter.getNumChannels()) + " channels");
     }
-    py::array result(NewSamples_(data.ndim, data.rows, data.cols));
+    Py_intptr_t const shape[2] = {data.rows, data.cols};
+    py::array result(NewFloat64Array(data.ndim == 1 ? 1 : 2, shape));
     double* const out(static_cast<double*>(result.mutable_data()));
 
     double const* inputsOnStack[channelsOnStack_];

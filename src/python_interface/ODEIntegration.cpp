@@ -10,8 +10,8 @@ void exportModule(pybind11::module_& module)
     exportEuler(module);
     exportExplicitSteppers(module);
     exportHHT(module);
-    // GetStepper.
-    // Integrate by stepper type, before the overloads taking a stepper.
+    exportGetStepper(module);
+    exportIntegrateByType(module);
     exportIntegrateWithStepper(module);
     exportParameters(module);
 }

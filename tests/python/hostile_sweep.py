@@ -293,10 +293,10 @@ def all_classes():
     return classes
 
 
-def sweep(batch, batches, progress, known=(), only_known=False, start=0):
-    """Runs the calls of one batch from the start-th on; returns their number. The calls whose
-    labels match a pattern of known are left out, or are the only ones run."""
-    known = [re.compile(pattern) for pattern in known]
+def sweep(batch, batches, progress, skipped=(), start=0):
+    """Runs the calls of one batch from the start-th on, but those whose labels match a
+    pattern of skipped; returns their number."""
+    skipped = [re.compile(pattern) for pattern in skipped]
     pool = Pool(all_classes())
     hostile = hostile_values(pool)
     # Each call's label, written before the call, overwrites the previous one.
@@ -307,7 +307,7 @@ def sweep(batch, batches, progress, known=(), only_known=False, start=0):
             continue
         for label, function, args in calls(target, pool, hostile):
             done += 1
-            if done <= start or any(p.search(label) for p in known) != only_known:
+            if done <= start or any(pattern.search(label) for pattern in skipped):
                 continue
             record = f"{done}\t{label}".encode()
             os.ftruncate(fd, 0)
@@ -321,6 +321,5 @@ def sweep(batch, batches, progress, known=(), only_known=False, start=0):
 
 
 if __name__ == "__main__":
-    batch_, batches_, progress_, known_, only_known_, start_ = sys.argv[1:7]
-    count = sweep(int(batch_), int(batches_), progress_, json.loads(known_), only_known_ == "only", int(start_))
-    print(f"swept {count} calls")
+    batch_, batches_, progress_, skipped_, start_ = sys.argv[1:6]
+    print(f"swept {sweep(int(batch_), int(batches_), progress_, json.loads(skipped_), int(start_))} calls")

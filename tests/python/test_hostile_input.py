@@ -3,7 +3,6 @@ exception: never a signal, never a hang. The calls run in batches, each in a fre
 (hostile_sweep.py); a batch that dies is resumed after the call that killed it, so one run
 names every such call."""
 import json
-import os
 import pathlib
 import subprocess
 import sys
@@ -14,22 +13,17 @@ TESTS = pathlib.Path(__file__).resolve().parent
 BATCHES = 4
 # Only catches a call that never returns; the whole sweep takes far less.
 WATCHDOG_SECONDS = 300
-# A build with checks (the sanitized one, its runtime preloaded) stops at faults that a
-# release build runs through unnoticed.
-CHECKED = "libasan" in os.environ.get("LD_PRELOAD", "")
 
-# Calls that crash for a fault whose mend is under way, by a pattern of their labels, with the
-# builds they crash in: they are left out of the batches and run on their own, expected to
-# fail there until the mend lands.
-KNOWN_CRASHES = {
-    r"_Functions\..*non-ASCII str": ("a byte from 128 up reaches the case-insensitive look-up", True),
-}
+# Calls that run for as long as they are asked to, left out of the batches: Integrate by stepper
+# type binds a new stepper to the plausible system, and an end time of 2**31, 2**64 or 1e300
+# with the plausible step asks for 4e9 steps or more, each recorded by the observer.
+LONG_RUNS = [r"^_Math\.ODEIntegration\.Integrate#[12]\(~, ~, ~, (2\*\*31|2\*\*64|1e300), "]
 
 
-def run_batch(progress, batch, batches=BATCHES, known=(), only_known=False, start=0):
+def run_batch(progress, batch, start=0):
     """Runs one batch from the start-th call on: (completed, calls, crashed call or None)."""
-    command = [sys.executable, "hostile_sweep.py", str(batch), str(batches), str(progress),
-               json.dumps(sorted(known)), "only" if only_known else "skip", str(start)]
+    command = [sys.executable, "hostile_sweep.py", str(batch), str(BATCHES), str(progress), json.dumps(LONG_RUNS),
+               str(start)]
     try:
         out = subprocess.run(command, cwd=TESTS, capture_output=True, text=True, timeout=WATCHDOG_SECONDS)
     except subprocess.TimeoutExpired:
@@ -41,30 +35,14 @@ def run_batch(progress, batch, batches=BATCHES, known=(), only_known=False, star
     return False, int(number), f"{label} ({how})"
 
 
-def crashes_of(progress, first_only=False, **batch):
-    crashes, start = [], 0
-    while True:
-        completed, number, crash = run_batch(progress, start=start, **batch)
-        if completed:
-            return number, crashes
-        crashes.append(crash)
-        if first_only:
-            return number, crashes
-        start = number
-
-
 @pytest.mark.parametrize("batch", range(BATCHES))
 def test_hostile_arguments_end_in_result_or_exception(batch, tmp_path):
-    number, crashes = crashes_of(tmp_path / "progress", batch=batch, known=KNOWN_CRASHES)
+    progress, crashes, start = tmp_path / "progress", [], 0
+    while True:
+        completed, number, crash = run_batch(progress, batch, start)
+        if completed:
+            break
+        crashes.append(crash)
+        start = number
     assert number > 0
-    assert crashes == [], "\n".join(crashes)
-
-
-@pytest.mark.parametrize("pattern", [
-    pytest.param(pattern, marks=pytest.mark.xfail(condition=CHECKED if checked_only else True, strict=True,
-                                                  reason=reason))
-    for pattern, (reason, checked_only) in KNOWN_CRASHES.items()])
-def test_known_crash_mended(pattern, tmp_path):
-    _, crashes = crashes_of(tmp_path / "progress", first_only=True, batch=0, batches=1, known=[pattern],
-                            only_known=True)
     assert crashes == [], "\n".join(crashes)

@@ -300,6 +300,26 @@ def test_threads_still_writing_at_exit_end_cleanly():
     assert result.returncode == 0, (result.returncode, result.stderr[-2000:])
 
 
+def test_python_threads_still_writing_at_exit_end_cleanly():
+    # Python threads wait for the callback sinks' lock with the interpreter lock given up; one
+    # that gets the sinks' lock as the interpreter shuts down is ended there, and must not
+    # keep it from the clean-up at exit.
+    result = run_python(
+        """
+        import threading, time, _Math, _MathTestSibling as sib
+        for name in ("python-writing-at-exit-1", "python-writing-at-exit-2"):
+            _Math.add_logger_callback(lambda text, colour: None, name)
+        def write(name):
+            while True:
+                sib.log(name, "info", "record")
+        for i in range(4):
+            threading.Thread(target=write, args=(f"python-writing-at-exit-{i % 2 + 1}",), daemon=True).start()
+        time.sleep(0.05)
+        """,
+        timeout=60,
+    )
+    assert result.returncode == 0, (result.returncode, result.stderr[-2000:])
+
 def test_callback_writing_to_its_own_logger_reaches_the_other_sinks_only():
     # Apart, with a watchdog: a sink waiting for its own lock never returns. The record written
     # from inside the callables reaches the console sink, but none of the callables of the

@@ -239,7 +239,7 @@ def test_adaptive_parameters_reach_the_run():
     assert observer.n_integration_steps() == 0
 
 
-@pytest.mark.parametrize("attach", ["init", "setIntegrable"])
+@pytest.mark.parametrize("attach", ["init", "setIntegrable", "GetStepper"])
 def test_the_stepper_keeps_its_system_alive(attach):
     code = f"""
 import gc, sys, conftest, _Math, _MathTestSibling as sib
@@ -247,6 +247,8 @@ O = _Math.ODEIntegration
 system = sib.Exponential(-1.0, [1.0])
 if "{attach}" == "init":
     stepper = O.Euler(system)
+elif "{attach}" == "GetStepper":
+    stepper = O.GetStepper(O.StepperType.EULER, integrable=system)
 else:
     stepper = O.Euler()
     stepper.setIntegrable(system)

@@ -77,6 +77,9 @@ void registerOdeSystems(py::module_& m)
         .def("exact", &Oscillator::exact);
     py::class_<Lorenz, FirstOrderSystem, std::shared_ptr<Lorenz>>(m, "Lorenz")
         .def(py::init<double, double, double, Eigen::Vector3d>());
+    py::class_<TorqueFreeBody, FirstOrderSystem, std::shared_ptr<TorqueFreeBody>>(m, "TorqueFreeBody")
+        .def(py::init<Eigen::Vector3d, Eigen::Vector4d, Eigen::Vector3d>())
+        .def("energy", &TorqueFreeBody::energy);
     // Rotations as (type, state index, derivative index), the type being the representation's
     // number (0 quaternion, 5 rotation vector).
     py::class_<ConstantRate, FirstOrderSystem, std::shared_ptr<ConstantRate>>(m, "ConstantRate")

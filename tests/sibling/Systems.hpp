@@ -8,12 +8,13 @@
 #include "math/integration/StateIndexer.hpp"
 
 #include <Eigen/Core>
+#include <Eigen/Geometry>
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <functional>
 #include <limits>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -48,6 +49,18 @@ public:
         NOT_FINITE,
     };
 
+    // The counted calls: an array slot each, so that counting costs a timed run almost nothing.
+    enum Call : std::size_t
+    {
+        SETUP_STATE,
+        SET_ROTATORS_STATE_INDICES,
+        PROVIDE_STATE,
+        UPDATE_STATE,
+        UPDATE_STATE_DERIVATIVE,
+        COMPUTE_STATE_DERIVATIVE,
+        N_CALLS,
+    };
+
     using IntegrableABC::provideState;
     using IntegrableABC::setupState;
     using IntegrableABC::updateState;
@@ -64,14 +77,14 @@ public:
 
     void setupState(double t0, Vector y, Vector dy) override
     {
-        ++calls_["setupState"];
+        ++calls_[SETUP_STATE];
         y = y0_;
         rhs(t0, y, dy);
     }
 
     void setRotatorsStateIndices(StateIndexer& indexer, std::size_t, std::size_t) override
     {
-        ++calls_["setRotatorsStateIndices"];
+        ++calls_[SET_ROTATORS_STATE_INDICES];
         for (auto const& rotation : rotations_)
         {
             indexer.addRotator(rotation.type, rotation.stateIndex, rotation.derivativeIndex);
@@ -80,7 +93,7 @@ public:
 
     void provideState(double, Vector y) override
     {
-        ++calls_["provideState"];
+        ++calls_[PROVIDE_STATE];
         if (pulled_.size() == y.size())
         {
             y = pulled_;
@@ -89,20 +102,20 @@ public:
 
     void updateState(double t, ConstVector const& y) override
     {
-        ++calls_["updateState"];
+        ++calls_[UPDATE_STATE];
         lastTime_ = t;
         lastState_ = y;
     }
 
     void updateStateDerivative(double, ConstVector const& dy) override
     {
-        ++calls_["updateStateDerivative"];
+        ++calls_[UPDATE_STATE_DERIVATIVE];
         lastDerivative_ = dy;
     }
 
     void computeStateDerivative(double t, ConstVector const& y, Vector dy) override
     {
-        std::size_t const call(++calls_["computeStateDerivative"]);
+        std::size_t const call(++calls_[COMPUTE_STATE_DERIVATIVE]);
         if (call == failAt_ && failure_ == Failure::THROW)
         {
             throw std::runtime_error("injected failure at call " + std::to_string(call));
@@ -114,7 +127,8 @@ public:
         }
     }
 
-    virtual void rhs(double t, ConstVector const& y, Vector dy) = 0;
+    // dy is the view the system was given, forwarded as it is rather than copied.
+    virtual void rhs(double t, ConstVector const& y, Vector& dy) = 0;
 
     // The state the system reports when pulled; empty: the stepper's own state is left alone.
     void setPulledState(Eigen::VectorXd state) { pulled_ = std::move(state); }
@@ -123,10 +137,19 @@ public:
         failAt_ = call;
         failure_ = failure;
     }
+    // By the method's name; a name that is not counted has had no calls.
     std::size_t calls(std::string const& name) const
     {
-        auto const found(calls_.find(name));
-        return found == calls_.end() ? 0 : found->second;
+        static char const* const names[N_CALLS] = {"setupState",  "setRotatorsStateIndices", "provideState",
+                                                   "updateState", "updateStateDerivative",   "computeStateDerivative"};
+        for (std::size_t k = 0; k < N_CALLS; ++k)
+        {
+            if (name == names[k])
+            {
+                return calls_[k];
+            }
+        }
+        return 0;
     }
     double lastTime() const { return lastTime_; }
     Eigen::VectorXd const& lastState() const { return lastState_; }
@@ -138,7 +161,7 @@ private:
     std::vector<Rotation> rotations_;
     Eigen::Index nDerivative_;
     Eigen::VectorXd pulled_;
-    std::map<std::string, std::size_t> calls_;
+    std::array<std::size_t, N_CALLS> calls_{};
     std::size_t failAt_{0};
     Failure failure_{Failure::THROW};
     double lastTime_{std::numeric_limits<double>::quiet_NaN()};
@@ -155,7 +178,7 @@ public:
         lambda_(lambda)
     {
     }
-    void rhs(double, ConstVector const& y, Vector dy) override { dy = lambda_ * y; }
+    void rhs(double, ConstVector const& y, Vector& dy) override { dy = lambda_ * y; }
     Eigen::VectorXd exact(double t) const { return initialState() * std::exp(lambda_ * t); }
 
 private:
@@ -170,7 +193,7 @@ public:
         FirstOrderSystem(Eigen::VectorXd::Constant(1, y0))
     {
     }
-    void rhs(double t, ConstVector const& y, Vector dy) override { dy[0] = -y[0] + std::sin(3.0 * t); }
+    void rhs(double t, ConstVector const& y, Vector& dy) override { dy[0] = -y[0] + std::sin(3.0 * t); }
     Eigen::VectorXd exact(double t) const
     {
         return Eigen::VectorXd::Constant(
@@ -187,7 +210,7 @@ public:
         omega_(omega)
     {
     }
-    void rhs(double, ConstVector const& y, Vector dy) override
+    void rhs(double, ConstVector const& y, Vector& dy) override
     {
         dy[0] = y[1];
         dy[1] = -omega_ * omega_ * y[0];
@@ -215,7 +238,7 @@ public:
         beta_(beta)
     {
     }
-    void rhs(double, ConstVector const& y, Vector dy) override
+    void rhs(double, ConstVector const& y, Vector& dy) override
     {
         dy[0] = sigma_ * (y[1] - y[0]);
         dy[1] = y[0] * (rho_ - y[2]) - y[1];
@@ -238,10 +261,39 @@ public:
         rate_(std::move(rate))
     {
     }
-    void rhs(double, ConstVector const&, Vector dy) override { dy = rate_; }
+    void rhs(double, ConstVector const&, Vector& dy) override { dy = rate_; }
 
 private:
     Eigen::VectorXd rate_;
+};
+
+// A torque-free rigid body: its attitude as a quaternion (state 0 to 3, turned on the left by
+// the angular velocity in the fixed frame, derivative 0 to 2) and its angular velocity in the
+// body frame (state 4 to 6, derivative 3 to 5) under Euler's equations, I w' = (I w) x w.
+// Its kinetic energy is conserved.
+class TorqueFreeBody : public FirstOrderSystem
+{
+public:
+    TorqueFreeBody(Eigen::Vector3d inertia, Eigen::Vector4d q0, Eigen::Vector3d w0) :
+        FirstOrderSystem((Eigen::VectorXd(7) << q0, w0).finished(), {{RotatorTypeEnum::QUATERNION, 0, 0}}, 6),
+        inertia_(std::move(inertia))
+    {
+    }
+    void rhs(double, ConstVector const& y, Vector& dy) override
+    {
+        Eigen::Quaterniond const q(y[0], y[1], y[2], y[3]);
+        Eigen::Vector3d const w(y.segment<3>(4));
+        dy.head<3>() = q.normalized() * w;
+        dy.segment<3>(3) = inertia_.cwiseProduct(w).cross(w).cwiseQuotient(inertia_);
+    }
+    double energy(Eigen::VectorXd const& y) const
+    {
+        Eigen::Vector3d const w(y.segment<3>(4));
+        return 0.5 * w.dot(inertia_.cwiseProduct(w));
+    }
+
+private:
+    Eigen::Vector3d inertia_;
 };
 
 // A right-hand side given as a function, for systems written in the test itself.
@@ -255,7 +307,7 @@ public:
         f_(std::move(f))
     {
     }
-    void rhs(double t, ConstVector const& y, Vector dy) override
+    void rhs(double t, ConstVector const& y, Vector& dy) override
     {
         Eigen::VectorXd const value(f_(t, y));
         if (value.size() != dy.size())

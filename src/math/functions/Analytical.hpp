@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -20,6 +21,56 @@ namespace Details {
 // One value for a single input or output, an array of them otherwise.
 template <std::size_t N, typename E>
 using OneOrArray = std::conditional_t<N == 1, E, std::array<E, N>>;
+
+// Where each input goes in the variable table of each output's parser, looked up by name once
+// per generation of that table instead of at every evaluation. Never copied with its object:
+// the slots of a copy are in the copy's own tables.
+template <std::size_t NIn, std::size_t NOut, typename T>
+class InputSlots
+{
+public:
+    InputSlots()
+    {
+        generations_.fill(Unbound);
+    }
+    InputSlots(InputSlots const&) :
+        InputSlots()
+    {
+    }
+    InputSlots& operator=(InputSlots const&)
+    {
+        generations_.fill(Unbound);
+        return *this;
+    }
+
+    // The slots of output i, nullptr for a name the table does not hold.
+    template <typename Parser, typename Names>
+    std::array<T*, NIn> const& of(std::size_t i, Parser& parser, Names const& names)
+    {
+        if (generations_[i] != parser.generation())
+        {
+            for (std::size_t j = 0; j < NIn; ++j)
+            {
+                if constexpr (NIn == 1)
+                {
+                    slots_[i][j] = parser.variableSlot(names);
+                }
+                else
+                {
+                    slots_[i][j] = parser.variableSlot(names[j]);
+                }
+            }
+            generations_[i] = parser.generation();
+        }
+        return slots_[i];
+    }
+
+private:
+    static constexpr std::uint64_t Unbound = ~std::uint64_t(0);
+
+    std::array<std::array<T*, NIn>, NOut> slots_{};
+    std::array<std::uint64_t, NOut> generations_;
+};
 
 } // namespace Details
 
@@ -46,7 +97,8 @@ public:
         Base(),
         variableNames_(),
         evaluators_(),
-        derivatives_()
+        derivatives_(),
+        inputSlots_()
     {
     }
 
@@ -118,6 +170,7 @@ private:
     NamesType variableNames_;
     mutable Details::OneOrArray<NOut, ExpressionEvaluator<T>> evaluators_;
     std::vector<DerivativeType> derivatives_;
+    mutable Details::InputSlots<NIn, NOut, T> inputSlots_;
     Details::EvaluationOwner owner_;
 };
 

@@ -8,12 +8,14 @@
 #include <boost/phoenix/core.hpp>
 #include <boost/phoenix/function.hpp>
 #include <boost/phoenix/operator.hpp>
+#include <boost/make_shared.hpp>
 #include <boost/spirit/include/qi.hpp>
 
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <tuple>
 
 namespace Tarn {
 namespace Math {
@@ -146,12 +148,9 @@ struct FormulaRealPolicies_ : qi::real_policies<T>
 // (a sub-function's formula parses inside its caller's parse) and an evaluation that goes
 // deeper is refused. With the nesting limit of the function objects, it keeps the deepest
 // evaluation within a thread stack of 256 KiB.
-constexpr int MaxGrammarDepth = 200;
-thread_local int grammarDepth = 0;
-
 void EnterGrammarLevel()
 {
-    if (++grammarDepth > MaxGrammarDepth)
+    if (++Details::GrammarDepth() > Details::MaxGrammarDepth)
     {
         throw Tools::Exceptions::TarnException(
             "Expression evaluation failed: the formula is nested too deeply");
@@ -160,7 +159,7 @@ void EnterGrammarLevel()
 
 void LeaveGrammarLevel()
 {
-    --grammarDepth;
+    --Details::GrammarDepth();
 }
 
 // Gives the depth back on every exit of a parse, exceptions included.
@@ -168,12 +167,12 @@ class GrammarDepthRestorer_
 {
 public:
     GrammarDepthRestorer_() :
-        saved_(grammarDepth)
+        saved_(Details::GrammarDepth())
     {
     }
     ~GrammarDepthRestorer_()
     {
-        grammarDepth = saved_;
+        Details::GrammarDepth() = saved_;
     }
     GrammarDepthRestorer_(GrammarDepthRestorer_ const&) = delete;
     GrammarDepthRestorer_& operator=(GrammarDepthRestorer_ const&) = delete;
@@ -242,6 +241,7 @@ template <typename T, typename Iterator>
 ExpressionParser<T, Iterator>::ExpressionParser() :
     ExpressionParser::base_type(expression),
     grammarBuilt_(false),
+    generation_(0),
     activeParses_(0)
 {
 }
@@ -270,13 +270,18 @@ ExpressionParser<T, Iterator>& ExpressionParser<T, Iterator>::operator=(Expressi
     {
         takeUserFunctions_(replaced);
     }
-    variables_ = other.variables_;
+    // A compiled formula may still be reading the storage of the variables being replaced (a
+    // sub-function that assigns the parser of the formula calling it): the old tree is left to
+    // its last holder instead of being rewritten in place.
+    using Lookup = typename decltype(variables_.lookup)::element_type;
+    variables_.lookup = boost::make_shared<Lookup>(*other.variables_.lookup);
     userFunctions1_ = other.userFunctions1_;
     userFunctions2_ = other.userFunctions2_;
     userFunctions3_ = other.userFunctions3_;
     userFunctions4_ = other.userFunctions4_;
     userFunctions5_ = other.userFunctions5_;
     grammarBuilt_ = false;
+    ++generation_;
     Details::ReleaseShares(replaced);
     return *this;
 }
@@ -454,6 +459,7 @@ void ExpressionParser<T, Iterator>::declareVariable(std::string const& name)
         addVariable_(name);
     }
     grammarBuilt_ = false;
+    ++generation_;
 }
 
 // Unlike declareVariable, a name declared on the way leaves the rebuild mark as it is.
@@ -464,6 +470,7 @@ void ExpressionParser<T, Iterator>::setVariable(std::string const& name, T value
     if (slot == nullptr)
     {
         slot = &addVariable_(name);
+        ++generation_;
     }
     *slot = value;
 }
@@ -490,6 +497,7 @@ void ExpressionParser<T, Iterator>::addTo_(Table& table, std::string const& name
         table.at(name) = f;
     }
     grammarBuilt_ = false;
+    ++generation_;
 }
 
 template <typename T, typename Iterator>
@@ -523,12 +531,113 @@ void ExpressionParser<T, Iterator>::addUserFunction(std::string const& name, Use
 }
 
 template <typename T, typename Iterator>
-bool ExpressionParser<T, Iterator>::isGrammarBuilt() const
+T* ExpressionParser<T, Iterator>::variableSlot(std::string const& name)
 {
-    return grammarBuilt_;
+    return variables_.find(name);
+}
+
+template <typename T, typename Iterator>
+std::shared_ptr<void const> ExpressionParser<T, Iterator>::variableStorage() const
+{
+    return std::shared_ptr<void const>(variables_.lookup.get(), [held = variables_.lookup](void const*) {});
+}
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// What lexeme[table >> !wordChar] reads in the grammar, on the table's tree directly: the
+// blanks, then the longest key, which must not be followed by a letter, digit or "_".
+template <typename Table, typename Filter, typename Iterator>
+typename Table::value_type* ReadName(Table const& table, Filter filter, Iterator& first, Iterator last)
+{
+    Iterator i(first);
+    while (i != last && IsBlank(*i))
+    {
+        ++i;
+    }
+    auto* const value(table.lookup->find(i, last, filter));
+    if (value == nullptr || WordGoesOnAt(i, last))
+    {
+        return nullptr;
+    }
+    first = i;
+    return value;
+}
+
+template <typename Table, typename Filter, typename Iterator, typename Attribute>
+bool ReadName(Table const& table, Filter filter, Iterator& first, Iterator last, Attribute& attribute)
+{
+    auto const* const value(ReadName(table, filter, first, last));
+    if (value != nullptr)
+    {
+        attribute = *value;
+    }
+    return value != nullptr;
+}
+
+} // namespace
+
+template <typename T, typename Iterator>
+bool ExpressionParser<T, Iterator>::readNumber(Iterator& first, Iterator last, T& value) const
+{
+    // A sequence, as in the grammar: the real parser leaves its iterator moved when it fails.
+    static qi::real_parser<T, FormulaRealPolicies_<T>> const number;
+    Iterator i(first);
+    if (!qi::phrase_parse(i, last, number >> qi::eps, boost::spirit::ascii::space, qi::skip_flag::dont_postskip,
+                          value))
+    {
+        return false;
+    }
+    first = i;
+    return true;
+}
+
+template <typename T, typename Iterator>
+bool ExpressionParser<T, Iterator>::readUnaryName(Iterator& first, Iterator last, T (*&f)(T)) const
+{
+    return ReadName(unaryFunctions_, AsciiLowerCase_(), first, last, f);
+}
+
+template <typename T, typename Iterator>
+bool ExpressionParser<T, Iterator>::readBinaryName(Iterator& first, Iterator last, T (*&f)(T, T)) const
+{
+    return ReadName(binaryFunctions_, AsciiLowerCase_(), first, last, f);
+}
+
+template <typename T, typename Iterator>
+template <std::size_t K>
+bool ExpressionParser<T, Iterator>::readUserName(Iterator& first, Iterator last, UserFunction<K>& f) const
+{
+    auto const tables(std::tie(userFunctions1_, userFunctions2_, userFunctions3_, userFunctions4_, userFunctions5_));
+    return ReadName(std::get<K - 1>(tables), qi::tst_pass_through(), first, last, f);
+}
+
+template <typename T, typename Iterator>
+bool ExpressionParser<T, Iterator>::readConstant(Iterator& first, Iterator last, T& value) const
+{
+    return ReadName(constants_, AsciiLowerCase_(), first, last, value);
+}
+
+template <typename T, typename Iterator>
+T* ExpressionParser<T, Iterator>::readVariable(Iterator& first, Iterator last) const
+{
+    return ReadName(variables_, qi::tst_pass_through(), first, last);
 }
 
 template class ExpressionParser<double, std::string::const_iterator>;
+#define TARN_READ_USER_NAME(K)                                                                                  \
+    template bool ExpressionParser<double, std::string::const_iterator>::readUserName<K>(                      \
+        std::string::const_iterator&, std::string::const_iterator, UserFunction<K>&) const;
+TARN_READ_USER_NAME(1)
+TARN_READ_USER_NAME(2)
+TARN_READ_USER_NAME(3)
+TARN_READ_USER_NAME(4)
+TARN_READ_USER_NAME(5)
+#undef TARN_READ_USER_NAME
 
 } // namespace Functions
 } // namespace Math

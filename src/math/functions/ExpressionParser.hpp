@@ -13,6 +13,7 @@
 #include <boost/spirit/home/qi/nonterminal/rule.hpp>
 #include <boost/spirit/home/qi/string/symbols.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,7 +63,36 @@ public:
     void addUserFunction(std::string const& name, UserFunction<4> const& f);
     void addUserFunction(std::string const& name, UserFunction<5> const& f);
 
-    bool isGrammarBuilt() const;
+    bool isGrammarBuilt() const
+    {
+        return grammarBuilt_;
+    }
+
+    // Bumped by every operation that may add to a table or replace one (declareVariable,
+    // addUserFunction, setVariable of a new name, assignment): whatever was derived from the
+    // tables at one generation (a compiled formula, bound variable slots) is stale at another.
+    std::uint64_t generation() const
+    {
+        return generation_;
+    }
+    // The storage of a declared variable, or nullptr. It stays where it is until the
+    // generation changes.
+    T* variableSlot(std::string const& name);
+    // Keeps the storage of the variables declared so far alive, even past an assignment.
+    std::shared_ptr<void const> variableStorage() const;
+
+    // Token readers of the compile parse: each reads what the matching part of the grammar
+    // reads at first, blanks before it included, moves first past it and returns true, or
+    // returns false with first unchanged.
+    bool readNumber(Iterator& first, Iterator last, T& value) const;
+    bool readUnaryName(Iterator& first, Iterator last, T (*&f)(T)) const;
+    bool readBinaryName(Iterator& first, Iterator last, T (*&f)(T, T)) const;
+    // A name of the table for K arguments, K = 1 to 5.
+    template <std::size_t K>
+    bool readUserName(Iterator& first, Iterator last, UserFunction<K>& f) const;
+    bool readConstant(Iterator& first, Iterator last, T& value) const;
+    // The storage of the variable read, or nullptr.
+    T* readVariable(Iterator& first, Iterator last) const;
 
     // Runs the start rule over [first, last) with the blank skipper. On success first is past
     // the text read and the trailing blanks.
@@ -115,6 +145,7 @@ private:
     Rule primary;
 
     bool grammarBuilt_;
+    std::uint64_t generation_;
     // Parses of this parser under way on the stack, a formula's sub-function evaluating the same
     // parser's formula again included.
     mutable int activeParses_;
@@ -131,6 +162,15 @@ private:
 };
 
 extern template class ExpressionParser<double, std::string::const_iterator>;
+
+namespace Details {
+
+// The grammar's nesting depth on this thread, counted over nested evaluations, and its limit.
+// Both ways of evaluating a formula keep it alike, so that the limit fails at the same point.
+int& GrammarDepth();
+constexpr int MaxGrammarDepth = 200;
+
+} // namespace Details
 
 } // namespace Functions
 } // namespace Math

@@ -2,6 +2,7 @@
 
 #include "math/integration/Observer.hpp"
 #include "math/integration/StepperABC.hpp"
+#include "math/integration/StepperType.hpp"
 
 #include <memory>
 
@@ -19,6 +20,12 @@ namespace ODE {
 // time that is not finite (std::invalid_argument). With pull, the stepper takes the system's
 // current state before each step.
 void Integrate(std::shared_ptr<Steppers::StepperABC> stepper, double t0, double tEnd, double dt,
+               Steppers::ObserverABC& observer, bool pull);
+
+// The same run with a new stepper of the type (GetStepper), which has the default constructor's
+// settings and so always takes fixed steps; released on return. An unknown type throws before
+// the observer is touched.
+void Integrate(Steppers::StepperType const& type, IntegrableABC& integrable, double t0, double tEnd, double dt,
                Steppers::ObserverABC& observer, bool pull);
 
 } // namespace ODE

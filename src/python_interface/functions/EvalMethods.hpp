@@ -9,7 +9,7 @@
 #include "math/functions/ABC.hpp"
 #include "python_interface/ByReference.hpp"
 #include "python_interface/functions/Docstrings.hpp"
-#include "python_interface/functions/VectorInput.hpp"
+#include "python_interface/functions/FixedArrays.hpp"
 
 #include <pybind11/eigen.h>
 #include <pybind11/functional.h>
@@ -53,14 +53,14 @@ private:
         using Base = Tarn::Math::Functions::ABC<std::size_t(N), std::size_t(M), T>;
         namespace py = pybind11;
         // The cast to the base reaches the N-number forms, which the kinds' own eval hides.
-        auto const eval = [](Constructed<X const> self, Scalar_<K, T>... x) -> typename Base::OutputType const& {
-            return static_cast<Base const&>(self.get()).eval(x...);
+        auto const eval = [](Constructed<X const> self, Scalar_<K, T>... x) -> Result<typename Base::OutputType> {
+            return AsResult(static_cast<Base const&>(self.get()).eval(x...));
         };
-        auto const dEval = [](Constructed<X const> self, Scalar_<K, T>... x) -> typename Base::DOutputType const& {
-            return static_cast<Base const&>(self.get()).dEval(x...);
+        auto const dEval = [](Constructed<X const> self, Scalar_<K, T>... x) -> Result<typename Base::DOutputType> {
+            return AsResult(static_cast<Base const&>(self.get()).dEval(x...));
         };
-        auto const dEval2 = [](Constructed<X const> self, Scalar_<K, T>... x) -> typename Base::D2OutputType const& {
-            return static_cast<Base const&>(self.get()).dEval2(x...);
+        auto const dEval2 = [](Constructed<X const> self, Scalar_<K, T>... x) -> Result<typename Base::D2OutputType> {
+            return AsResult(static_cast<Base const&>(self.get()).dEval2(x...));
         };
         cls.def("__call__", eval, py::return_value_policy::copy, Docstrings::Call().c_str());
         cls.def("eval", eval, py::return_value_policy::copy, Docstrings::EvalScalars(N, M).c_str());
@@ -72,7 +72,8 @@ private:
 // __call__, eval, dEval and dEval2 taking the input as one number (one input) or one array of
 // N numbers, each calling the object's virtual operation and copying the result it refers to
 // into a new Python object. Several inputs go on with the separate-number overloads. The array
-// is read by VectorInput, which names it as the binding layer's vector conversion does.
+// is read by VectorInput and a vector or matrix result copied by FixedResult, each named as the
+// binding layer's own conversion names it.
 template <int N, int M, typename T>
 struct DefineFunctionEval_
 {
@@ -84,14 +85,14 @@ struct DefineFunctionEval_
         static_assert(std::is_same_v<T, double>, "the bindings evaluate in double");
         using Input = std::conditional_t<N == 1, double, VectorInput<N>>;
         namespace py = pybind11;
-        auto const eval = [](Constructed<X const> self, Input const& x) -> typename Base::OutputType const& {
-            return static_cast<Base const&>(self.get()).eval(InputValue(x));
+        auto const eval = [](Constructed<X const> self, Input const& x) -> Result<typename Base::OutputType> {
+            return AsResult(static_cast<Base const&>(self.get()).eval(InputValue(x)));
         };
-        auto const dEval = [](Constructed<X const> self, Input const& x) -> typename Base::DOutputType const& {
-            return static_cast<Base const&>(self.get()).dEval(InputValue(x));
+        auto const dEval = [](Constructed<X const> self, Input const& x) -> Result<typename Base::DOutputType> {
+            return AsResult(static_cast<Base const&>(self.get()).dEval(InputValue(x)));
         };
-        auto const dEval2 = [](Constructed<X const> self, Input const& x) -> typename Base::D2OutputType const& {
-            return static_cast<Base const&>(self.get()).dEval2(InputValue(x));
+        auto const dEval2 = [](Constructed<X const> self, Input const& x) -> Result<typename Base::D2OutputType> {
+            return AsResult(static_cast<Base const&>(self.get()).dEval2(InputValue(x)));
         };
         cls.def("__call__", eval, py::return_value_policy::copy, Docstrings::Call().c_str());
         cls.def("eval", eval, py::return_value_policy::copy, Docstrings::Eval(N, M).c_str());

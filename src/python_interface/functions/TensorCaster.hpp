@@ -4,12 +4,15 @@
 // bindings includes this header, so all of them agree on one caster for the tensor type; the
 // binding layer's own tensor support must not be included beside it.
 
+#include "python_interface/NumpyArrays.hpp"
+
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
 #include <unsupported/Eigen/CXX11/Tensor>
 
-#include <vector>
+#include <cstddef>
+#include <cstring>
 
 namespace pybind11 {
 namespace detail {
@@ -26,13 +29,10 @@ struct type_caster<Eigen::Tensor<double, 3, 0, long>, void>
 
     static handle cast(Tensor const& src, return_value_policy /*policy*/, handle /*parent*/)
     {
-        std::vector<ssize_t> shape{src.dimension(0), src.dimension(1), src.dimension(2)};
-        // Column-major: element (i, j, k) lies at i + d0 j + d0 d1 k.
-        ssize_t const s0(static_cast<ssize_t>(sizeof(double)));
-        std::vector<ssize_t> strides{s0, s0 * shape[0], s0 * shape[0] * shape[1]};
-        // Without a base object the array constructor copies the data at once, keeping its
-        // column-major order.
-        array result(dtype::of<double>(), std::move(shape), std::move(strides), src.data());
+        // Column-major, as the tensor: element (i, j, k) lies at i + d0 j + d0 d1 k.
+        Py_intptr_t const shape[3] = {src.dimension(0), src.dimension(1), src.dimension(2)};
+        array result(Tarn::PythonInterface::NewFloat64Array(3, shape));
+        std::memcpy(result.mutable_data(), src.data(), sizeof(double) * static_cast<std::size_t>(src.size()));
         return result.release();
     }
 };

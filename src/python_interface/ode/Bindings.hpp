@@ -23,7 +23,9 @@ void exportEuler(pybind11::module_& module);
 void exportExplicitSteppers(pybind11::module_& module);
 // HHT_MODE, SolverType, HHTPredictionMode, then HHT.
 void exportHHT(pybind11::module_& module);
-// The overloads of Integrate taking a stepper.
+void exportGetStepper(pybind11::module_& module);
+// The overloads of Integrate taking a stepper type, then those taking a stepper.
+void exportIntegrateByType(pybind11::module_& module);
 void exportIntegrateWithStepper(pybind11::module_& module);
 // StepperScheme and ODEIntegrationParameters.
 void exportParameters(pybind11::module_& module);

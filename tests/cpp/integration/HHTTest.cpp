@@ -211,6 +211,18 @@ TEST(HHT, SetupRefusesARotationLayoutThatDoesNotFitTheVectors)
         EXPECT_NE(std::string(e.what()).find("2 accelerations"), std::string::npos) << e.what();
     }
     EXPECT_EQ(uneven.calls("computeDynamicEquationComponents"), 0u);
+
+    // Counts that change between the base's set-up and the stepper's own.
+    struct Shifting : LinearSecondOrder
+    {
+        using LinearSecondOrder::LinearSecondOrder;
+        std::size_t getNStateAcc() const override { return ++asked == 1 ? 1 : 2; }
+        mutable std::size_t asked{0};
+    } shifting(Eigen::MatrixXd::Identity(1, 1), Eigen::MatrixXd::Zero(1, 1), Eigen::MatrixXd::Identity(1, 1),
+               Eigen::VectorXd::Ones(1), Eigen::VectorXd::Zero(1), Eigen::VectorXd::Zero(1), 0.0);
+    OpenHHT shiftingStepper(shifting);
+    EXPECT_THROW(shiftingStepper.setup(0.0), StepperException);
+    EXPECT_FALSE(shiftingStepper.isSetUp());
 }
 
 TEST(HHT, RefusesToStepBeforeSetup)

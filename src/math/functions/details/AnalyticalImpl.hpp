@@ -19,7 +19,8 @@ Analytical<NIn, NOut, T>::Analytical(FormulasType const& formulas, NamesType con
     Base(),
     variableNames_(variables),
     evaluators_(),
-    derivatives_()
+    derivatives_(),
+    inputSlots_()
 {
     for (std::size_t i = 0; i < NOut; ++i)
     {
@@ -162,10 +163,19 @@ typename Analytical<NIn, NOut, T>::OutputType const& Analytical<NIn, NOut, T>::e
         {
             auto& evaluator(Details::PerOutput<NOut>(evaluators_, i));
             auto& parser(evaluator.getParser());
+            auto const& slots(inputSlots_.of(i, parser, variableNames_));
+            // In input order, so that of two inputs of one name the last one wins.
             for (std::size_t j = 0; j < NIn; ++j)
             {
-                parser.setVariable(Details::PerOutput<NIn>(variableNames_, j),
-                                   Details::PerOutput<NIn>(input, j));
+                if (slots[j] != nullptr)
+                {
+                    *slots[j] = Details::PerOutput<NIn>(input, j);
+                }
+                else
+                {
+                    parser.setVariable(Details::PerOutput<NIn>(variableNames_, j),
+                                       Details::PerOutput<NIn>(input, j));
+                }
             }
             Details::PerOutput<NOut>(result, i) = evaluator.evaluate();
         }

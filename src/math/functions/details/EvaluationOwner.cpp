@@ -28,7 +28,7 @@ EvaluationOwner::Scope::Scope(EvaluationOwner const& owner) :
 {
     std::thread::id const self(std::this_thread::get_id());
     std::thread::id holder;
-    if (!owner_.thread_.compare_exchange_strong(holder, self) && holder != self)
+    if (!owner_.thread_.compare_exchange_strong(holder, self, std::memory_order_acquire) && holder != self)
     {
         throw Tools::Exceptions::TarnException(
             "Evaluation refused: another thread is evaluating this function object");
@@ -40,7 +40,9 @@ EvaluationOwner::Scope::~Scope()
 {
     if (--owner_.depth_ == 0)
     {
-        owner_.thread_.store(std::thread::id());
+        // Release is all a hand-over needs: the next owner's exchange acquires what this one
+        // wrote. A full fence here would cost as much as a short formula.
+        owner_.thread_.store(std::thread::id(), std::memory_order_release);
     }
 }
 

@@ -7,24 +7,20 @@ namespace Math {
 namespace Functions {
 namespace Details {
 
-namespace {
-
-thread_local int nesting = 0;
-
-} // namespace
+__thread ThreadDepths threadDepths __attribute__((tls_model("initial-exec"))) = {0, 0};
 
 NestingLevel::NestingLevel(std::string (*refusal)())
 {
-    if (nesting >= maxNesting)
+    if (threadDepths.nesting >= maxNesting)
     {
         throw Tools::Exceptions::TarnException(refusal());
     }
-    ++nesting;
+    ++threadDepths.nesting;
 }
 
 NestingLevel::~NestingLevel()
 {
-    --nesting;
+    --threadDepths.nesting;
 }
 
 } // namespace Details

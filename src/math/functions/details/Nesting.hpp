@@ -14,6 +14,17 @@ namespace Details {
 // fixed, not taken from the stack left, so that every build refuses the same evaluations.
 constexpr int maxNesting = 64;
 
+// This thread's depths: the levels of nested function objects, and the grammar levels of the
+// formulas being read (ExpressionParser.hpp). A formula's evaluation reads both; at a fixed
+// offset from the thread pointer they cost no call, where the general model of a shared library
+// would look them up through one each time, as much as a short formula costs.
+struct ThreadDepths
+{
+    int nesting;
+    int grammar;
+};
+extern __thread ThreadDepths threadDepths __attribute__((tls_model("initial-exec")));
+
 // Holds one level for as long as it lives. Throws TarnException with the message that refusal
 // makes when the thread holds maxNesting levels already.
 class NestingLevel

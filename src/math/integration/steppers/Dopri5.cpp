@@ -15,7 +15,8 @@ namespace ODE {
 namespace Steppers {
 
 using Details::PrepareSum;
-using Details::Stage;
+using Details::RunStages;
+using Details::Term;
 using Details::Plain;
 using Geometry::RotatorTypeEnum;
 
@@ -108,22 +109,20 @@ void Dopri5::doStep(double t, double dt, State const& yIn, StateDerivative const
     bool const plain(prepareStages_(yIn, dyIn.size(), yOut));
     // One view of the stage state for every evaluation: the stages write into its storage in place.
     ConstVector const stage(yOut);
-    Eigen::VectorXd const& k1(Plain(dyIn));
-    Stage(yIn, k1 * (a21 * h), plain, increment_, yOut);
-    system.computeStateDerivative(t + h * c2, stage, k2_);
-    Stage(yIn, (k1 * a31 + Plain(k2_) * a32) * h, plain, increment_, yOut);
-    system.computeStateDerivative(t + h * c3, stage, k3_);
-    Stage(yIn, ((k1 * a41 + Plain(k2_) * a42) + Plain(k3_) * a43) * h, plain, increment_, yOut);
-    system.computeStateDerivative(t + h * c4, stage, k4_);
-    Stage(yIn, (((k1 * a51 + Plain(k2_) * a52) + Plain(k3_) * a53) + Plain(k4_) * a54) * h, plain, increment_,
-          yOut);
-    system.computeStateDerivative(t + h * c5, stage, k5_);
-    Stage(yIn, ((((k1 * a61 + Plain(k2_) * a62) + Plain(k3_) * a63) + Plain(k4_) * a64) + Plain(k5_) * a65) * h,
-          plain, increment_, yOut);
-    system.computeStateDerivative(t + h, stage, k6_);
-    Stage(yIn, ((((k1 * b1 + Plain(k3_) * b3) + Plain(k4_) * b4) + Plain(k5_) * b5) + Plain(k6_) * b6) * h, plain,
-          increment_, yOut);
-    system.computeStateDerivative(t + h, stage, dyOut);
+    RunStages(plain, yIn, increment_, yOut, [&](auto& apply) {
+        apply(1.0, Term{dyIn, a21 * h});
+        system.computeStateDerivative(t + h * c2, stage, k2_);
+        apply(h, Term{dyIn, a31}, Term{k2_, a32});
+        system.computeStateDerivative(t + h * c3, stage, k3_);
+        apply(h, Term{dyIn, a41}, Term{k2_, a42}, Term{k3_, a43});
+        system.computeStateDerivative(t + h * c4, stage, k4_);
+        apply(h, Term{dyIn, a51}, Term{k2_, a52}, Term{k3_, a53}, Term{k4_, a54});
+        system.computeStateDerivative(t + h * c5, stage, k5_);
+        apply(h, Term{dyIn, a61}, Term{k2_, a62}, Term{k3_, a63}, Term{k4_, a64}, Term{k5_, a65});
+        system.computeStateDerivative(t + h, stage, k6_);
+        apply(h, Term{dyIn, b1}, Term{k3_, b3}, Term{k4_, b4}, Term{k5_, b5}, Term{k6_, b6});
+        system.computeStateDerivative(t + h, stage, dyOut);
+    });
 }
 
 bool Dopri5::judgeTry_(double& dt)
@@ -133,13 +132,19 @@ bool Dopri5::judgeTry_(double& dt)
     {
         PrepareSum(y, dy.size(), yEmbedded_);
     }
-    Stage(y,
-          (((((Plain(dy) * e1 + Plain(k3_) * e3) + Plain(k4_) * e4) + Plain(k5_) * e5) + Plain(k6_) * e6) +
-           Plain(dyNew_) * e7) *
-              dt,
-          plainLayout_, increment_, yEmbedded_);
-    computeErrorWeights_(dt);
-    double const err(computeError_());
+    RunStages(plainLayout_, y, increment_, yEmbedded_, [&](auto& apply) {
+        apply(dt, Term{dy, e1}, Term{k3_, e3}, Term{k4_, e4}, Term{k5_, e5}, Term{k6_, e6}, Term{dyNew_, e7});
+    });
+    double err(0.0);
+    if (plainLayout_ && linearLayout_)
+    {
+        err = plainError_(dt);
+    }
+    else
+    {
+        computeErrorWeights_(dt);
+        err = computeError_();
+    }
     if (!(err <= 1.0))
     {
         decreaseStep_(dt, err);
@@ -198,10 +203,6 @@ void Dopri5::computeErrorWeights_(double dt)
 
 double Dopri5::computeError_()
 {
-    if (linearLayout_)
-    {
-        return plainError_();
-    }
     Details::Assign(errorRatios_, yNew_);
     if (yNew_.indexer.needsReset)
     {
@@ -246,18 +247,27 @@ double Dopri5::computeError_()
     return notANumber ? std::numeric_limits<double>::quiet_NaN() : err;
 }
 
-// The state has no rotation and every buffer the layout of set-up.
-double Dopri5::plainError_()
+// The weights and the error of computeErrorWeights_ and computeError_ in one pass, component
+// by component in the same arithmetic, for a state without rotations whose buffers keep the
+// layout of set-up.
+double Dopri5::plainError_(double dt) const
 {
-    difference_.noalias() = Plain(yNew_) - Plain(yEmbedded_);
-    Plain(errorRatios_) = difference_.cwiseQuotient(Plain(errorWeights_));
+    double const yFactor(StateFactor_(scaleY));
+    double const dyFactor(scaleDY * dt);
+    double const rFactor(StateFactor_(rTol));
+    double const* const y0(y.data());
+    double const* const dy0(dy.data());
+    double const* const y5(yNew_.data());
+    double const* const y4(yEmbedded_.data());
     double err(0.0);
-    for (Eigen::Index i = 0; i < errorRatios_.size(); ++i)
+    for (Eigen::Index i = 0; i < y.size(); ++i)
     {
-        double const ratio(errorRatios_[i]);
+        double const weight((std::abs(y0[i]) * yFactor + std::abs(dy0[i]) * dyFactor) * rFactor + aTol);
+        double const difference(y5[i] - y4[i]);
+        double const ratio(difference / weight);
         if (std::isnan(ratio))
         {
-            if (difference_[i] != 0.0)
+            if (difference != 0.0)
             {
                 return std::numeric_limits<double>::quiet_NaN();
             }

@@ -34,7 +34,8 @@ private:
     void computeErrorWeights_(double dt);
     // The largest weighted error of yNew_ against yEmbedded_, equal rotations counting as none.
     double computeError_();
-    double plainError_();
+    // Both for a state without rotations.
+    double plainError_(double dt) const;
 
     StateDerivative k2_;
     StateDerivative k3_;

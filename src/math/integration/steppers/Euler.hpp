@@ -1,7 +1,8 @@
 #pragma once
 
-#include "math/integration/StepperABC.hpp"
-#include "math/integration/steppers/HalfStepErrorEstimator.hpp"
+#include "math/integration/steppers/HalfStepStepperABC.hpp"
+
+#include <Eigen/Core>
 
 namespace Tarn {
 namespace Math {
@@ -9,25 +10,22 @@ namespace Integration {
 namespace ODE {
 namespace Steppers {
 
-// Explicit Euler; adaptive tries are judged by step doubling.
-class Euler : public FirstOrderStepperABC
+// Explicit Euler: first order, one evaluation of the right-hand side per step.
+class Euler : public HalfStepStepperABC
 {
 public:
     explicit Euler(IntegrableABC& integrable);
     Euler();
     ~Euler() override;
 
-    void setup(double t0) override;
-    void advance(double dt, bool pull) override;
-    bool tryStep(double& dt, bool pull) override;
     void doStep(double t, double dt, State const& y, StateDerivative const& dy, State& yOut,
                 StateDerivative& dyOut) override;
 
 private:
-    State yNew_;
-    StateDerivative dyNew_;
-    HalfStepErrorEstimator estimator_;
-    bool pullState_;
+    void sizeSlopes_(Eigen::Index nDeriv) override;
+
+    // The increment of the step, formed in derivative space before it is applied.
+    Eigen::VectorXd increment_;
 };
 
 } // namespace Steppers

@@ -41,7 +41,7 @@ void ExplicitStepperABC::advance(double dt, bool pull)
         Details::Pull(system, time, y, dy);
     }
     doStep(time, dt, y, dy, yNew_, dyNew_);
-    Details::Commit(system, time, dt, yNew_, dyNew_, y, dy, true);
+    Details::CommitBySwap(system, time, dt, yNew_, dyNew_, y, dy);
 }
 
 bool ExplicitStepperABC::tryStep(double& dt, bool pull)
@@ -59,7 +59,7 @@ bool ExplicitStepperABC::tryStep(double& dt, bool pull)
     {
         return false;
     }
-    Details::Commit(system, time, h, yNew_, dyNew_, y, dy);
+    Details::CommitBySwap(system, time, h, yNew_, dyNew_, y, dy);
     pullState_ = true;
     return true;
 }

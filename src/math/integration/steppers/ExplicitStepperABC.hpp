@@ -27,7 +27,8 @@ protected:
     // After the base set-up: the candidates sized, given the state's layout, and no pull yet.
     void setupCandidates_();
     // One try of size dt from (time, y, dy): whether it is accepted, and then yNew_ and dyNew_
-    // hold its result. dt becomes the size proposed for the next try either way.
+    // hold its result, yNew_ in y's layout. dt becomes the size proposed for the next try either
+    // way.
     virtual bool judgeTry_(double& dt) = 0;
     // Prepares yOut for the stages of a step from yIn (Details::PrepareSum): whether a stage is
     // a plain vector sum. The fixed step's own buffers keep the layout of set-up, known already.

@@ -145,6 +145,11 @@ void HHT::checkSizes_(Eigen::Index nVel, Eigen::Index nAcc) const
 {
     auto const nPos(pos.size());
     auto const nView(static_cast<Eigen::Index>(rotVecIndexer_.nState));
+    // The base sized the vectors by the counts it was given first.
+    if (vel.size() != nVel || acc.size() != nAcc)
+    {
+        throw StepperException("HHT: the system's velocity and acceleration counts changed during the set-up");
+    }
     if (nView != nVel || nView != nAcc)
     {
         throw StepperException("HHT: the positions hold " + std::to_string(nView) +

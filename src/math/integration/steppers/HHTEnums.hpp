@@ -7,17 +7,17 @@ namespace ODE {
 namespace Steppers {
 
 // Plain enumerations: Python can build any value of them, so every reader has a branch for
-// values outside the list.
+// values outside the list. The fixed underlying type makes every such value a valid one.
 
 // The Newton unknown of a step: its acceleration increment or its displacement increment.
-enum HHT_MODE
+enum HHT_MODE : int
 {
     ACCELERATION = 0,
     POSITION = 1,
 };
 
 // The linear solver of the Newton system.
-enum SolverType
+enum SolverType : int
 {
     DENSE = 0,
     SPARSE = 1,
@@ -25,7 +25,7 @@ enum SolverType
 };
 
 // What a step starts its Newton iterations from.
-enum HHTPredictionMode
+enum HHTPredictionMode : int
 {
     CONSTANT_ACCELERATION = 0,
     CONSTANT_POSITION = 1,

@@ -8,8 +8,8 @@ namespace Integration {
 namespace ODE {
 namespace Steppers {
 
-using Details::Stage;
-using Details::Plain;
+using Details::RunStages;
+using Details::Term;
 
 RK2::RK2(IntegrableABC& system) :
     HalfStepStepperABC(system, 2),
@@ -41,10 +41,12 @@ void RK2::doStep(double t, double dt, State const& yIn, StateDerivative const& d
     bool const plain(prepareStages_(yIn, dyIn.size(), yOut));
     // One view of the stage state for every evaluation: the stages write into its storage in place.
     ConstVector const stage(yOut);
-    Stage(yIn, Plain(dyIn) * (h * 0.5), plain, increment_, yOut);
-    system.computeStateDerivative(t + h * 0.5, stage, k2_);
-    Stage(yIn, Plain(k2_) * h, plain, increment_, yOut);
-    system.computeStateDerivative(t + h, stage, dyOut);
+    RunStages(plain, yIn, increment_, yOut, [&](auto& apply) {
+        apply(1.0, Term{dyIn, h * 0.5});
+        system.computeStateDerivative(t + h * 0.5, stage, k2_);
+        apply(1.0, Term{k2_, h});
+        system.computeStateDerivative(t + h, stage, dyOut);
+    });
 }
 
 } // namespace Steppers

@@ -8,8 +8,8 @@ namespace Integration {
 namespace ODE {
 namespace Steppers {
 
-using Details::Stage;
-using Details::Plain;
+using Details::RunStages;
+using Details::Term;
 
 RK4::RK4(IntegrableABC& system) :
     HalfStepStepperABC(system, 4),
@@ -49,15 +49,17 @@ void RK4::doStep(double t, double dt, State const& yIn, StateDerivative const& d
     bool const plain(prepareStages_(yIn, dyIn.size(), yOut));
     // One view of the stage state for every evaluation: the stages write into its storage in place.
     ConstVector const stage(yOut);
-    Stage(yIn, Plain(dyIn) * (h * 0.5), plain, increment_, yOut);
-    system.computeStateDerivative(t + h * 0.5, stage, k2_);
-    Stage(yIn, Plain(k2_) * (h * 0.5), plain, increment_, yOut);
-    system.computeStateDerivative(t + h * 0.5, stage, k3_);
-    Stage(yIn, Plain(k3_) * h, plain, increment_, yOut);
-    system.computeStateDerivative(t + h, stage, k4_);
-    Stage(yIn, (((Plain(dyIn) + 2.0 * Plain(k2_)) + 2.0 * Plain(k3_)) + Plain(k4_)) * (h / 6.0), plain, increment_,
-          yOut);
-    system.computeStateDerivative(t + h, stage, dyOut);
+    RunStages(plain, yIn, increment_, yOut, [&](auto& apply) {
+        apply(1.0, Term{dyIn, h * 0.5});
+        system.computeStateDerivative(t + h * 0.5, stage, k2_);
+        apply(1.0, Term{k2_, h * 0.5});
+        system.computeStateDerivative(t + h * 0.5, stage, k3_);
+        apply(1.0, Term{k3_, h});
+        system.computeStateDerivative(t + h, stage, k4_);
+        // Multiplying by 1 is exact: the sum is dy + 2 k2 + 2 k3 + k4 as written.
+        apply(h / 6.0, Term{dyIn, 1.0}, Term{k2_, 2.0}, Term{k3_, 2.0}, Term{k4_, 1.0});
+        system.computeStateDerivative(t + h, stage, dyOut);
+    });
 }
 
 } // namespace Steppers

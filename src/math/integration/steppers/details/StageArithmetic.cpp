@@ -65,16 +65,9 @@ void Pull(IntegrableABC& system, double t, State& y, StateDerivative& dy)
 }
 
 void Commit(IntegrableABC& system, double& time, double dt, State const& yNew, StateDerivative const& dyNew, State& y,
-            StateDerivative& dy, bool sameLayout)
+            StateDerivative& dy)
 {
-    if (sameLayout)
-    {
-        Plain(y) = Plain(yNew);
-    }
-    else
-    {
-        Assign(y, yNew);
-    }
+    Assign(y, yNew);
     dy = dyNew;
     time += dt;
     system.updateState(time, y);

@@ -28,10 +28,9 @@ void Assign(State& to, State const& from);
 void Pull(IntegrableABC& system, double t, State& y, StateDerivative& dy);
 
 // An accepted step: y and dy take the new state and derivative, the time moves on by dt and
-// the system is told the new state, then the new derivative. sameLayout: yNew is known to
-// hold y's layout, and only the values are copied.
+// the system is told the new state, then the new derivative.
 void Commit(IntegrableABC& system, double& time, double dt, State const& yNew, StateDerivative const& dyNew, State& y,
-            StateDerivative& dy, bool sameLayout = false);
+            StateDerivative& dy);
 
 // Gives out the layout of y (copied only when it differs) and its size, before y's own layout
 // is rebuilt, as the operator form does. True when y + d, for a derivative of nDeriv
@@ -62,20 +61,131 @@ inline Eigen::VectorXd const& Plain(StateDerivative const& d)
     return d;
 }
 
-// One stage y + d of a method whose output has been prepared by PrepareSum: a plain sum is
-// evaluated straight into out, a sum with rotations through the scratch increment.
-template <typename Increment>
-EIGEN_ALWAYS_INLINE void Stage(State const& y, Increment const& d, bool plain, Eigen::VectorXd& scratch, State& out)
+// A vector's storage seen with its size fixed and its alignment known, as Eigen allocates it:
+// an expression over these views is evaluated without resize checks or reloads of the vector.
+using ConstPlainView = Eigen::Map<const Eigen::VectorXd, Eigen::Aligned16>;
+using PlainView = Eigen::Map<Eigen::VectorXd, Eigen::Aligned16>;
+
+inline ConstPlainView View(Eigen::VectorXd const& v)
+{
+    return ConstPlainView(v.data(), v.size());
+}
+
+inline PlainView View(Eigen::VectorXd& v)
+{
+    return PlainView(v.data(), v.size());
+}
+
+// One term k · c of a stage's increment.
+struct Term
+{
+    Eigen::VectorXd const& k;
+    double c;
+};
+
+// The increment of a stage, (((k1 c1 + k2 c2) + k3 c3) + …) · scale, summed from the left as an
+// Eigen expression.
+template <typename... Terms>
+EIGEN_ALWAYS_INLINE auto Increment(double scale, Terms const&... terms)
+{
+    return (... + (View(terms.k) * terms.c)) * scale;
+}
+
+// Up to this many components a plain stage is summed one component at a time: the slopes were
+// just written by the system one component at a time, and reading them back in pairs would wait
+// for those writes to reach the cache. Longer states gain more from the pairs. The steppers'
+// sources are compiled without the compiler's own vectorisation (see CMakeLists.txt), which
+// would turn the component loop back into pairs; Eigen's explicit pairs are unaffected.
+constexpr Eigen::Index SCALAR_STAGE_SIZE = 8;
+
+// The stages y + d of a step whose output out has been prepared by PrepareSum, when the sum is
+// the plain one: each is evaluated straight into out's storage.
+class PlainStage
+{
+public:
+    PlainStage(State const& y, State& out) :
+        y_(View(y)),
+        out_(View(out))
+    {
+    }
+    // out = y + increment(scale, terms…).
+    template <typename... Terms>
+    EIGEN_ALWAYS_INLINE void operator()(double scale, Terms const&... terms)
+    {
+        Eigen::Index const n(y_.size());
+        if (n <= SCALAR_STAGE_SIZE)
+        {
+            double* const out(out_.data());
+            double const* const y(y_.data());
+            for (Eigen::Index i = 0; i < n; ++i)
+            {
+                out[i] = y[i] + (... + (terms.k.data()[i] * terms.c)) * scale;
+            }
+        }
+        else
+        {
+            out_.noalias() = y_ + Increment(scale, terms...);
+        }
+    }
+
+private:
+    ConstPlainView y_;
+    PlainView out_;
+};
+
+// The same with rotations in the layout: the increment is evaluated into a scratch vector of the
+// derivative's size, then applied segment by segment.
+class LayoutStage
+{
+public:
+    LayoutStage(State const& y, Eigen::VectorXd& scratch, State& out) :
+        y_(y),
+        scratch_(scratch),
+        out_(out)
+    {
+    }
+    template <typename... Terms>
+    void operator()(double scale, Terms const&... terms)
+    {
+        scratch_.noalias() = Increment(scale, terms...);
+        ApplyIncrement(y_, scratch_, out_);
+    }
+
+private:
+    State const& y_;
+    Eigen::VectorXd& scratch_;
+    State& out_;
+};
+
+// Runs stages(apply) with the stage writer that fits: PlainStage when plain (PrepareSum's
+// answer for out), else LayoutStage. The stages are compiled once for each, so that the plain
+// one carries no test of the layout.
+template <typename Stages>
+EIGEN_ALWAYS_INLINE void RunStages(bool plain, State const& y, Eigen::VectorXd& scratch, State& out, Stages&& stages)
 {
     if (plain)
     {
-        Plain(out).noalias() = Plain(y) + d;
+        PlainStage apply(y, out);
+        stages(apply);
     }
     else
     {
-        scratch.noalias() = d;
-        ApplyIncrement(y, scratch, out);
+        LayoutStage apply(y, scratch, out);
+        stages(apply);
     }
+}
+
+// Commit of an accepted step whose yNew holds y's layout and is the stepper's own scratch
+// buffer, as dyNew is: the buffers trade their storage instead of copying it, so that y and dy
+// take the new values and yNew and dyNew are left with the old ones, to be overwritten.
+inline void CommitBySwap(IntegrableABC& system, double& time, double dt, State& yNew, StateDerivative& dyNew,
+                         State& y, StateDerivative& dy)
+{
+    Plain(y).swap(Plain(yNew));
+    static_cast<Eigen::VectorXd&>(dy).swap(dyNew);
+    time += dt;
+    system.updateState(time, y);
+    system.updateStateDerivative(time, dy);
 }
 
 } // namespace Details
