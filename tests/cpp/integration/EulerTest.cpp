@@ -8,6 +8,7 @@
 #include <Eigen/Geometry>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -160,5 +161,33 @@ TEST(HalfStepErrorEstimator, ExactStepsAndUnchangedQuaternionsGiveNoError)
     EXPECT_DOUBLE_EQ(dt, 0.9);
     EXPECT_TRUE(Eigen::VectorXd(yOut).isApprox(Eigen::Vector<double, 5>(0.5, 0.5, 0.5, 0.5, 1.0), 1e-15));
 }
+
+// An error that is not a number rejects the try wherever its component lies, and the proposal
+// is not a number either, so that the driver's attempt limit ends the run.
+class EstimatorErrorNotANumber : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(EstimatorErrorNotANumber, RejectsTheTry)
+{
+    int const bad(GetParam());
+    // Euler is exact for the finite components: only the one that is not a number has an error.
+    Callable system(Eigen::VectorXd::Zero(3), [bad](double, Eigen::VectorXd const&) {
+        Eigen::VectorXd rate(Eigen::VectorXd::Ones(3));
+        rate[bad] = std::numeric_limits<double>::quiet_NaN();
+        return rate;
+    });
+    Euler stepper(system);
+    stepper.setup(0.0);
+    HalfStepErrorEstimator estimator;
+    estimator.setStepper(&stepper, 3, 3, 1);
+    State yOut(3);
+    StateDerivative dyOut(3);
+    double dt(0.1);
+    EXPECT_FALSE(estimator.estimate(0.0, dt, stepper.getY(), stepper.getDY(), yOut, dyOut, 0.5));
+    EXPECT_TRUE(std::isnan(dt));
+}
+
+INSTANTIATE_TEST_SUITE_P(HalfStepErrorEstimator, EstimatorErrorNotANumber, ::testing::Values(0, 1, 2));
 
 } // namespace

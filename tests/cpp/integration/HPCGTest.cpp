@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -155,6 +156,27 @@ TEST(HPCG, ErrorNotANumberIsAccepted)
     EXPECT_NO_THROW(stepper.failCheck());
     EXPECT_TRUE(stepper.tryStep(dt, false));
     EXPECT_DOUBLE_EQ(stepper.getTime(), 0.05);
+    EXPECT_THROW(stepper.failCheck(), StepperException);
+}
+
+// The same when the component that is not a number is not the first: the finite component's
+// error, above a tolerance no step meets, must not decide.
+TEST(HPCG, ErrorNotANumberInAnyComponentIsAccepted)
+{
+    Callable system(Eigen::Vector2d(1.0, 0.0), [](double t, Eigen::VectorXd const& y) {
+        return Eigen::Vector2d(y[0], t > 0.035 ? std::numeric_limits<double>::quiet_NaN() : 0.0);
+    });
+    HPCG stepper(system);
+    stepper.setAdaptiveStepParameters(true, 1e-8, 100.0, 1e-8, 1e-300, 1.0, 0.0, 20);
+    stepper.setup(0.0);
+    double dt(0.01);
+    // Three start-up steps and the first multistep step, accepted untested, which reaches the
+    // derivative that is not a number.
+    for (int k = 0; k < 4; ++k)
+    {
+        ASSERT_TRUE(stepper.tryStep(dt, false));
+    }
+    EXPECT_TRUE(stepper.tryStep(dt, false));
     EXPECT_THROW(stepper.failCheck(), StepperException);
 }
 

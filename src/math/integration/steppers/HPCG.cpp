@@ -144,7 +144,7 @@ double HPCG::pcError_() const
             error[k] -= 1.0;
         }
     }
-    return error.size() > 0 ? error.cwiseAbs().maxCoeff() : 0.0;
+    return error.size() > 0 ? error.cwiseAbs().maxCoeff<Eigen::PropagateNaN>() : 0.0;
 }
 
 void HPCG::advance(double dt, bool pull)

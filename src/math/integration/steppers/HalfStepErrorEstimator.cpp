@@ -61,12 +61,16 @@ bool HalfStepErrorEstimator::estimate(double t, double& dt, State const& y, Stat
             error[segment.stateIndex] -= 1.0;
         }
     }
-    double const err(error.size() > 0 ? error.cwiseAbs().maxCoeff() : 0.0);
+    // A component that is not a number makes the error not a number wherever it lies, so that
+    // the try is rejected.
+    double const err(error.size() > 0 ? error.cwiseAbs().maxCoeff<Eigen::PropagateNaN>() : 0.0);
 
     // Kept as the stepping rule has always been: the error is absolute and compared with the
-    // tolerance as it is, and the whole difference is added back whatever the order.
+    // tolerance as it is, and the whole difference is added back whatever the order. A factor
+    // that is not a number passes the clamp, and the proposal with it: the driver's attempt
+    // limit then ends the run.
     double const factor(std::pow(tol / err, 1.0 / static_cast<double>(order_)));
-    dt = std::min(2.0, std::max(0.3, factor)) * 0.9 * dt;
+    dt = std::min(std::max(factor, 0.3), 2.0) * 0.9 * dt;
     if (tol > err)
     {
         yOut = yHalf2_ + yDiff_;
