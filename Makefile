@@ -46,6 +46,8 @@ test: build
 
 # Leaks are checked in the C++ tests only: the interpreter keeps much of what it allocates to
 # its end. The Python tests (and the fresh interpreters they start) import the tree's _Math.
+# pytest captures Python's streams only, so that a report written as the process stops reaches
+# the terminal instead of a capture file that nobody reads.
 sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=$(SANITIZE_CXX) \
 	  "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-omit-frame-pointer" \
@@ -55,7 +57,7 @@ sanitize: deps
 	cmake --build $(SANITIZE_DIR)
 	$(UBSAN_ENV) ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(NPROC)
 	cd tests/python && $(UBSAN_ENV) ASAN_OPTIONS=detect_leaks=0 LD_PRELOAD=$(SANITIZER_RUNTIME) \
-	  TARN_MATH_TREE=$(CURDIR)/$(SANITIZE_DIR) $(PYTHON) -m pytest -q
+	  TARN_MATH_TREE=$(CURDIR)/$(SANITIZE_DIR) $(PYTHON) -m pytest -q --capture=sys
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
