@@ -9,8 +9,6 @@
 #include "math/integration/steppers/RK4.hpp"
 #include "tools/Exceptions.hpp"
 
-#include <cstdint>
-
 namespace Tarn {
 namespace Math {
 namespace Integration {
@@ -36,6 +34,8 @@ std::shared_ptr<Steppers::StepperABC> Make_(Steppers::StepperType const& type)
     case StepperType::HHT:
         return std::make_shared<Steppers::HHT>();
     }
+    // The type has a fixed underlying type, so any int32 (negatives included) is a value that
+    // reaches here when it names no stepper.
     throw Tools::Exceptions::TarnException("Unknown stepper type");
 }
 
@@ -43,11 +43,6 @@ std::shared_ptr<Steppers::StepperABC> Make_(Steppers::StepperType const& type)
 
 std::shared_ptr<Steppers::StepperABC> GetStepper(Steppers::StepperType const& type, IntegrableABC* integrable)
 {
-    // Read as unsigned, so that negative values are refused with the values above 5.
-    if (static_cast<std::uint32_t>(type) > 5u)
-    {
-        throw Tools::Exceptions::TarnException("Unknown stepper type");
-    }
     std::shared_ptr<Steppers::StepperABC> stepper(Make_(type));
     if (integrable != nullptr)
     {
