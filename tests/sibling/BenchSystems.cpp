@@ -1,5 +1,6 @@
 // Systems for timing: without the call counters and records of the test systems, they cost what
 // a system of another module would.
+#include "Systems.hpp"
 #include "math/integration/Integrable.hpp"
 
 #include <pybind11/eigen.h>
@@ -38,9 +39,7 @@ public:
     }
     void computeStateDerivative(double, ConstVector const& y, Vector dy) override
     {
-        dy[0] = sigma_ * (y[1] - y[0]);
-        dy[1] = y[0] * (rho_ - y[2]) - y[1];
-        dy[2] = y[0] * y[1] - beta_ * y[2];
+        TestSystems::lorenzRhs(sigma_, rho_, beta_, y, dy);
     }
 
 private:

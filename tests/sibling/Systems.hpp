@@ -228,6 +228,16 @@ private:
     double omega_;
 };
 
+// The Lorenz right-hand side, shared by the instrumented system below and the lean one timed
+// against it, so that both integrate the same formula.
+template <typename Y, typename DY>
+void lorenzRhs(double sigma, double rho, double beta, Y const& y, DY& dy)
+{
+    dy[0] = sigma * (y[1] - y[0]);
+    dy[1] = y[0] * (rho - y[2]) - y[1];
+    dy[2] = y[0] * y[1] - beta * y[2];
+}
+
 class Lorenz : public FirstOrderSystem
 {
 public:
@@ -238,12 +248,7 @@ public:
         beta_(beta)
     {
     }
-    void rhs(double, ConstVector const& y, Vector& dy) override
-    {
-        dy[0] = sigma_ * (y[1] - y[0]);
-        dy[1] = y[0] * (rho_ - y[2]) - y[1];
-        dy[2] = y[0] * y[1] - beta_ * y[2];
-    }
+    void rhs(double, ConstVector const& y, Vector& dy) override { lorenzRhs(sigma_, rho_, beta_, y, dy); }
 
 private:
     double sigma_;

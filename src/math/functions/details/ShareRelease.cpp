@@ -28,32 +28,6 @@ void Drain(Shares& queue) noexcept
 
 } // namespace
 
-void ReleaseShares(Shares& shares) noexcept
-{
-    if (running != nullptr)
-    {
-        try
-        {
-            running->reserve(running->size() + shares.size());
-            for (auto& share : shares)
-            {
-                running->push_back(std::move(share));
-            }
-        }
-        catch (...)
-        {
-            // Out of memory: the shares are dropped where they are, recursively as before.
-        }
-        shares.clear();
-        return;
-    }
-    Shares queue(std::move(shares));
-    shares.clear();
-    running = &queue;
-    Drain(queue);
-    running = nullptr;
-}
-
 void ReleaseShare(std::shared_ptr<void const> share) noexcept
 {
     if (running != nullptr)
@@ -73,6 +47,17 @@ void ReleaseShare(std::shared_ptr<void const> share) noexcept
     share.reset();
     Drain(queue);
     running = nullptr;
+}
+
+// Each share joins the release already running on this thread, or is dropped and drained on its
+// own before the next: either way no destructor runs inside another.
+void ReleaseShares(Shares& shares) noexcept
+{
+    for (auto& share : shares)
+    {
+        ReleaseShare(std::move(share));
+    }
+    shares.clear();
 }
 
 } // namespace Details

@@ -265,11 +265,16 @@ void HHT::advance(double dt, bool pull)
         printFailure_();
         throw StepperException("HHT did not converge: " + message_);
     }
+    commitStep_(dt);
+}
+
+void HHT::commitStep_(double dt)
+{
     time += dt;
     pos = posNew_;
     vel = velNew_;
     acc = accNew_;
-    system.updateState(time, pos, vel, acc);
+    integrable_().updateState(time, pos, vel, acc);
 }
 
 bool HHT::tryStep(double& dt, bool pull)
@@ -306,11 +311,7 @@ bool HHT::tryStep(double& dt, bool pull)
         nSuccessfulSteps_ = 0;
         return false;
     }
-    time += dt;
-    pos = posNew_;
-    vel = velNew_;
-    acc = accNew_;
-    system.updateState(time, pos, vel, acc);
+    commitStep_(dt);
     pullState_ = true;
     std::size_t const n(lastNIterations_);
     if (n > nIterationsThresholdBeforeStepDecrease_)

@@ -67,6 +67,9 @@ protected:
     // Calls f with the first index of every rotation segment of the rotation-vector layout.
     template <typename F>
     void forEachRotation_(F const& f);
+    // Takes the converged step: advances the time, copies the new state in and hands it to the
+    // system; shared by the fixed and the adaptive step.
+    void commitStep_(double dt);
     // Prints the failure block with the iteration table on standard output.
     void printFailure_() const;
     // The iteration table's row count, maxIterations_: std::length_error past the largest size

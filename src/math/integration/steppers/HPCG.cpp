@@ -1,6 +1,5 @@
 #include "math/integration/steppers/HPCG.hpp"
 
-#include "geometry/RotatorTypeEnum.hpp"
 #include "math/integration/steppers/details/StageArithmetic.hpp"
 
 #include <algorithm>
@@ -132,19 +131,7 @@ bool HPCG::hasRotations_() const
 
 double HPCG::pcError_() const
 {
-    Eigen::VectorXd error(pcDifference_);
-    if (pcDifference_.indexer.needsReset)
-    {
-        pcDifference_.indexer.resetIndices_();
-    }
-    for (auto const& [k, segment] : pcDifference_.indexer.indexers)
-    {
-        if (segment.type == Geometry::RotatorTypeEnum::QUATERNION)
-        {
-            error[k] -= 1.0;
-        }
-    }
-    return error.size() > 0 ? error.cwiseAbs().maxCoeff<Eigen::PropagateNaN>() : 0.0;
+    return Details::LargestDeviation(pcDifference_);
 }
 
 void HPCG::advance(double dt, bool pull)

@@ -1,6 +1,7 @@
 #include "math/integration/steppers/HalfStepErrorEstimator.hpp"
 
 #include "math/integration/StepperABC.hpp"
+#include "math/integration/steppers/details/StageArithmetic.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -48,22 +49,7 @@ bool HalfStepErrorEstimator::estimate(double t, double& dt, State const& y, Stat
     stepper_->doStep(t + 0.5 * dt, 0.5 * dt, yHalf_, dyHalf_, yHalf2_, dyFull_);
     yDiff_ = yHalf2_ - yFull_;
 
-    // Equal rotations differ by the identity quaternion, whose scalar part is 1.
-    Eigen::VectorXd error(yDiff_);
-    if (yDiff_.indexer.needsReset)
-    {
-        yDiff_.indexer.resetIndices_();
-    }
-    for (auto const& [k, segment] : yDiff_.indexer.indexers)
-    {
-        if (segment.type == Geometry::RotatorTypeEnum::QUATERNION)
-        {
-            error[segment.stateIndex] -= 1.0;
-        }
-    }
-    // A component that is not a number makes the error not a number wherever it lies, so that
-    // the try is rejected.
-    double const err(error.size() > 0 ? error.cwiseAbs().maxCoeff<Eigen::PropagateNaN>() : 0.0);
+    double const err(Details::LargestDeviation(yDiff_));
 
     // Kept as the stepping rule has always been: the error is absolute and compared with the
     // tolerance as it is, and the whole difference is added back whatever the order. A factor

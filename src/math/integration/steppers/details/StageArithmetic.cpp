@@ -117,6 +117,23 @@ void AddIncrement(State const& y, Eigen::VectorXd const& d, State& out)
     ApplyIncrement(y, d, out);
 }
 
+double LargestDeviation(State const& difference)
+{
+    Eigen::VectorXd error(difference);
+    if (difference.indexer.needsReset)
+    {
+        difference.indexer.resetIndices_();
+    }
+    for (auto const& [k, segment] : difference.indexer.indexers)
+    {
+        if (segment.type == Geometry::RotatorTypeEnum::QUATERNION)
+        {
+            error[k] -= 1.0;
+        }
+    }
+    return error.size() > 0 ? error.cwiseAbs().maxCoeff<Eigen::PropagateNaN>() : 0.0;
+}
+
 } // namespace Details
 } // namespace Steppers
 } // namespace ODE

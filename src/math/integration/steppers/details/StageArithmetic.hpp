@@ -44,6 +44,11 @@ void ApplyIncrement(State const& y, Eigen::VectorXd const& d, State& out);
 // out = y + d. out must not be y.
 void AddIncrement(State const& y, Eigen::VectorXd const& d, State& out);
 
+// The largest magnitude among the components of a difference of states, the scalar part of a
+// quaternion measured from 1: equal rotations differ by the identity. A component that is not
+// a number makes the result not a number, so that the try it judges is rejected; 0 when empty.
+double LargestDeviation(State const& difference);
+
 inline Eigen::VectorXd const& Plain(State const& s)
 {
     return s;
