@@ -259,6 +259,22 @@ def test_a_mode_outside_the_enumeration_fails_once_newton_needs_it():
     assert stepper.getTime() == pytest.approx(0.1)
 
 
+@pytest.mark.parametrize("value", [3, 9, -5])
+def test_a_prediction_mode_outside_the_enumeration_is_refused(value):
+    def final_position(*modes):
+        stepper = O.HHT(sib.Duffing(1.0, 0.2, 4.0, 3.0, 2.0, 1.7, 0.5, 0.0))
+        stepper.setPredictionMode(O.HHTPredictionMode.CONSTANT_ACCELERATION)
+        for mode in modes:
+            with pytest.raises(ValueError, match=f"got {value}$"):
+                stepper.setPredictionMode(O.HHTPredictionMode(mode))
+        observer = integrate(stepper, 0.0, 1.0, 0.05)
+        assert observer.has_finished()
+        return observer.last_pos()[0]
+
+    # Nothing is stored: the run is the one of the mode set before, bit for bit.
+    assert final_position(value) == final_position()
+
+
 def test_a_first_order_system_lacks_the_second_order_operations():
     stepper = O.HHT(sib.ForcedDecay(0.0))
     with pytest.raises(RuntimeError, match="^Second order system function not implemented: getNStateX$"):

@@ -2,6 +2,7 @@
 #include "SecondOrderSystems.hpp"
 
 #include <pybind11/eigen.h>
+#include <pybind11/functional.h>
 #include <pybind11/pybind11.h>
 
 #include <memory>
@@ -15,6 +16,7 @@ void registerSecondOrderSystems(py::module_& m)
     py::class_<SecondOrderSystem, IntegrableABC, std::shared_ptr<SecondOrderSystem>>(m, "SecondOrderSystem")
         .def("calls", &SecondOrderSystem::calls)
         .def("set_pulled_state", &SecondOrderSystem::setPulledState)
+        .def("on_forces", &SecondOrderSystem::onForces)
         .def("last_time", &SecondOrderSystem::lastTime)
         .def("last_position", &SecondOrderSystem::lastPosition)
         .def("last_velocity", &SecondOrderSystem::lastVelocity)

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -113,7 +114,11 @@ public:
                                           ConstVector const& acceleration, Vector fInt, Vector fExt, Vector fDyn,
                                           Matrix dFDynDAcc, bool, bool, bool) override
     {
-        ++calls_["computeDynamicEquationComponents"];
+        std::size_t const call(++calls_["computeDynamicEquationComponents"]);
+        if (onForces_)
+        {
+            onForces_(call, t);
+        }
         forces(t, position, velocity, acceleration, fInt, fExt, fDyn, dFDynDAcc);
     }
 
@@ -130,6 +135,10 @@ public:
                         Vector fExt, Vector fDyn, Matrix M) = 0;
     virtual void tangents(double t, ConstVector const& x, ConstVector const& v, ConstVector const& a, Matrix K,
                           Matrix D) = 0;
+
+    // Called with the call's count and time before every evaluation of the forces, so that a
+    // test can act from inside a step (raise, or call back into the stepper).
+    void onForces(std::function<void(std::size_t, double)> hook) { onForces_ = std::move(hook); }
 
     // The state the system reports when pulled; an empty position leaves the stepper's alone.
     void setPulledState(Eigen::VectorXd position, Eigen::VectorXd velocity, Eigen::VectorXd acceleration)
@@ -158,6 +167,7 @@ private:
     Eigen::VectorXd pulledVelocity_;
     Eigen::VectorXd pulledAcceleration_;
     std::map<std::string, std::size_t> calls_;
+    std::function<void(std::size_t, double)> onForces_;
     double lastTime_{std::numeric_limits<double>::quiet_NaN()};
     Eigen::VectorXd lastPosition_;
     Eigen::VectorXd lastVelocity_;

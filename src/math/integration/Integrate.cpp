@@ -1,4 +1,5 @@
 #include "math/integration/Integrate.hpp"
+#include "math/integration/Interruption.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -114,6 +115,8 @@ void Integrate(std::shared_ptr<StepperABC> stepper, double t0, double tEnd, doub
                                     " and " + std::to_string(tEnd));
     }
 
+    // Held to the last observation, so that nobody resizes or moves the stepper under the run.
+    StepperABC::Claim const claim(*stepper);
     stepper->setup(t0);
     stepper->observe(observer);
     observer.addStepSize(0.0);
@@ -141,6 +144,12 @@ void Integrate(std::shared_ptr<StepperABC> stepper, double t0, double tEnd, doub
         observer.setNIntegrationSteps(n);
         observer.setException(e);
         stepper->observeLastStep(observer);
+        // Recorded like any failure, but the caller asked to stop: it must not carry on as if
+        // the run had merely failed.
+        if (IsInterruption(e))
+        {
+            throw;
+        }
         return;
     }
     observer.setHasFinished(true);

@@ -25,7 +25,8 @@ StepperABC::StepperABC(IntegrableABC& system) :
     externalNormLoad(0.0),
     residualNorm(0.0),
     stateIndexer(),
-    isSetUp_(false)
+    isSetUp_(false),
+    claimed_(false)
 {
 }
 
@@ -44,12 +45,25 @@ StepperABC::StepperABC() :
     externalNormLoad(0.0),
     residualNorm(0.0),
     stateIndexer(),
-    isSetUp_(false)
+    isSetUp_(false),
+    claimed_(false)
 {
 }
 
 // Out of line, so that the type's identity lives in the core library for every module.
 StepperABC::~StepperABC() = default;
+
+StepperABC::Claim::Claim(StepperABC& stepper) :
+    stepper_(stepper)
+{
+    bool expected(false);
+    if (!stepper_.claimed_.compare_exchange_strong(expected, true, std::memory_order_acquire))
+    {
+        throw StepperException("Stepper is busy: it is already running");
+    }
+}
+
+StepperABC::Claim::~Claim() { stepper_.claimed_.store(false, std::memory_order_release); }
 
 void StepperABC::setIntegrable(IntegrableABC& system)
 {

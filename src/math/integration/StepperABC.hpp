@@ -9,6 +9,7 @@
 
 #include <Eigen/Core>
 
+#include <atomic>
 #include <cstddef>
 
 namespace Tarn {
@@ -24,9 +25,29 @@ namespace Steppers {
 // beginSetup_()), and its advance and tryStep begin with requireSetUp_(): until then the
 // stepper's buffers do not match the system. Replacing the system (setIntegrable, which
 // overriders must call) undoes the set-up.
+//
+// A run and every outside call that resizes the stepper's buffers, replaces its system or moves
+// its time hold a Claim: such a call made while the stepper is running (from another thread, or
+// from the system's own right-hand side) would pull the buffers from under the step. The
+// stepper's calls to itself do not claim it.
 class StepperABC
 {
 public:
+    // Held for the duration of one such use. Taking it never waits: a stepper already claimed,
+    // by any thread, is refused with StepperException "Stepper is busy: it is already running"
+    // and the holder's work goes on untouched.
+    class Claim
+    {
+    public:
+        explicit Claim(StepperABC& stepper);
+        ~Claim();
+        Claim(Claim const&) = delete;
+        Claim& operator=(Claim const&) = delete;
+
+    private:
+        StepperABC& stepper_;
+    };
+
     // aTol 1e-10, rTol 1e-6, scaleDY 1.
     explicit StepperABC(IntegrableABC& integrable);
     // No system; aTol 1e-8, rTol 1e-8, scaleDY 0.
@@ -91,6 +112,7 @@ protected:
 
 private:
     bool isSetUp_;
+    std::atomic<bool> claimed_;
 };
 
 // Base of the steppers of first-order systems: a state and its derivative.

@@ -30,6 +30,18 @@ void exportIntegrateWithStepper(pybind11::module_& module);
 // StepperScheme and ODEIntegrationParameters.
 void exportParameters(pybind11::module_& module);
 
+// A stepper's method bound as ByReference does, called under the stepper's Claim: refused with
+// StepperException while a run or another such call holds the stepper.
+template <typename R, typename... A>
+auto Claiming(R (Tarn::Math::Integration::ODE::Steppers::StepperABC::*method)(A...))
+{
+    using Tarn::Math::Integration::ODE::Steppers::StepperABC;
+    return [method](Constructed<StepperABC> self, PythonInterface::Details::Argument_<A>... args) -> R {
+        StepperABC::Claim const claim(self.get());
+        return (self.get().*method)(PythonInterface::Details::Pass_<A>(args)...);
+    };
+}
+
 // A stepper class: shared holder, Python base StepperABC, __init__() then
 // __init__(IntegrableABC). The stepper holds a plain reference to its system, so the stepper's
 // Python object keeps the system's alive.

@@ -1,3 +1,4 @@
+#include "math/integration/Interruption.hpp"
 #include "math/integration/Observer.hpp"
 #include "math/integration/StepperException.hpp"
 #include "math/integration/StepperType.hpp"
@@ -10,6 +11,24 @@
 namespace Tarn::PythonInterface::Math::Integration::ODE {
 
 namespace py = pybind11;
+
+namespace {
+
+// A Python error that is not an Exception (KeyboardInterrupt, SystemExit, GeneratorExit) asks
+// the program to stop: a run must not record it as its failure and return as if nothing
+// happened.
+bool IsPythonInterruption_(std::exception const& error)
+{
+    auto const* const python(dynamic_cast<py::error_already_set const*>(&error));
+    if (python == nullptr)
+    {
+        return false;
+    }
+    py::gil_scoped_acquire const gil;
+    return !python->matches(PyExc_Exception);
+}
+
+} // namespace
 
 void exportInterfaces(py::module_& module)
 {
@@ -25,10 +44,15 @@ void exportInterfaces(py::module_& module)
     // as this class.
     py::register_exception<TMIO::Steppers::StepperException>(module, "StepperException", PyExc_Exception);
 
+    TMIO::SetInterruptionTest(&IsPythonInterruption_);
+
+    // Setting up, stepping and replacing the system claim the stepper: they resize its buffers,
+    // move its time or swap its system, which a run in progress reads and writes through. The
+    // other entries change settings that a step reads afresh and touch no buffer.
     py::class_<StepperABC, std::shared_ptr<StepperABC>>(module, "StepperABC")
-        .def("setIntegrable", ByReference(&StepperABC::setIntegrable), py::keep_alive<1, 2>())
-        .def("setup", ByReference(&StepperABC::setup))
-        .def("advance", ByReference(&StepperABC::advance))
+        .def("setIntegrable", Claiming(&StepperABC::setIntegrable), py::keep_alive<1, 2>())
+        .def("setup", Claiming(&StepperABC::setup))
+        .def("advance", Claiming(&StepperABC::advance))
         .def("getTime", ByReference(&StepperABC::getTime))
         .def("setAdaptiveStepParameters", ByReference(&StepperABC::setAdaptiveStepParameters));
 

@@ -1,8 +1,10 @@
 #include "math/integration/steppers/HHT.hpp"
 
+#include "Interrupts.hpp"
 #include "geometry/Quaternion.hpp"
 #include "geometry/RotationVector.hpp"
 #include "geometry/sx3Manipulation.hpp"
+#include "math/integration/Integrate.hpp"
 #include "sibling/SecondOrderSystems.hpp"
 
 #include <gtest/gtest.h>
@@ -649,5 +651,67 @@ TEST_P(HHTFailedSolveTest, RetryAfterAFailedSolveCanConverge)
 
 INSTANTIATE_TEST_SUITE_P(Solvers, HHTFailedSolveTest,
                          ::testing::Values(Steppers::DENSE, Steppers::SPARSE, Steppers::SCALED_SPARSE));
+
+TEST(HHT, PredictionModeOutsideTheEnumerationIsRefused)
+{
+    OpenHHT stepper;
+    stepper.setPredictionMode(Steppers::CONSTANT_ACCELERATION);
+    for (int const value : {3, 9, -5})
+    {
+        try
+        {
+            stepper.setPredictionMode(static_cast<Steppers::HHTPredictionMode>(value));
+            ADD_FAILURE() << value;
+        }
+        catch (std::invalid_argument const& e)
+        {
+            EXPECT_NE(std::string(e.what()).find("got " + std::to_string(value)), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(stepper.predictionMode_, Steppers::CONSTANT_ACCELERATION);
+    }
+}
+
+// An interruption inside an adaptive try leaves the run instead of becoming a rejected try;
+// any other error is still a rejected try, after which the run goes on to its end.
+TEST(HHT, AnInterruptionInsideATryLeavesTheRun)
+{
+    IntegrationTest::InterruptionScope const scope;
+    for (bool const interrupt : {true, false})
+    {
+        auto system(Oscillator());
+        system.onForces([interrupt](std::size_t call, double) {
+            if (call == 6)
+            {
+                if (interrupt)
+                {
+                    throw IntegrationTest::Interrupt("stop");
+                }
+                throw std::runtime_error("plain");
+            }
+        });
+        auto const stepper(std::make_shared<OpenHHT>(system));
+        stepper->setAdaptiveStepParameters(true, 1e-8, 100.0, 1e-6, 1e-6, 1.0, 0.0, 20.0);
+        RecordingObserver observer;
+        ::testing::internal::CaptureStdout();
+        if (interrupt)
+        {
+            EXPECT_THROW(Tarn::Math::Integration::ODE::Integrate(stepper, 0.0, 1.0, 0.1, observer, false),
+                         IntegrationTest::Interrupt);
+        }
+        else
+        {
+            EXPECT_NO_THROW(Tarn::Math::Integration::ODE::Integrate(stepper, 0.0, 1.0, 0.1, observer, false));
+        }
+        std::string const out(::testing::internal::GetCapturedStdout());
+        EXPECT_EQ(observer.hasFinished(), !interrupt);
+        EXPECT_EQ(observer.hasRaisedException(), interrupt);
+        EXPECT_EQ(out.find("ERROR: plain") != std::string::npos, !interrupt) << out;
+        if (interrupt)
+        {
+            EXPECT_EQ(observer.getException(), "stop");
+            EXPECT_EQ(out, "Error: stop\n");
+        }
+    }
+}
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "math/integration/Integrate.hpp"
+#include "math/integration/steppers/Dopri5.hpp"
 #include "math/integration/steppers/Euler.hpp"
 
+#include "Interrupts.hpp"
 #include "sibling/Systems.hpp"
 
 #include <gtest/gtest.h>
@@ -16,9 +18,12 @@
 namespace {
 
 using namespace TestSystems;
+using namespace IntegrationTest;
 using Tarn::Math::Integration::ODE::Integrate;
+using Tarn::Math::Integration::ODE::Steppers::Dopri5;
 using Tarn::Math::Integration::ODE::Steppers::Euler;
 using Tarn::Math::Integration::ODE::Steppers::FirstOrderStepperABC;
+using Tarn::Math::Integration::ODE::Steppers::StepperABC;
 using Tarn::Math::Integration::ODE::Steppers::StepperException;
 
 double const Inf = std::numeric_limits<double>::infinity();
@@ -273,6 +278,145 @@ TEST(Integrate, PullReachesEveryStep)
     RecordingObserver observer;
     RunCapturing(std::make_shared<Euler>(system), 0.0, 1.0, 0.25, observer, true);
     EXPECT_EQ(system.calls("provideState"), 4u);
+}
+
+std::string BusyMessage_(StepperABC& stepper)
+{
+    try
+    {
+        StepperABC::Claim const claim(stepper);
+    }
+    catch (StepperException const& e)
+    {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(Integrate, AClaimedStepperIsRefusedAtOnceAndReleasedAfterEveryRun)
+{
+    Exponential system(-1.0, Eigen::VectorXd::Ones(1));
+    auto const stepper(std::make_shared<Euler>(system));
+    {
+        StepperABC::Claim const claim(*stepper);
+        EXPECT_EQ(BusyMessage_(*stepper), "Stepper is busy: it is already running");
+        RecordingObserver observer;
+        EXPECT_THROW(Integrate(stepper, 0.0, 1.0, 0.1, observer, false), StepperException);
+        EXPECT_TRUE(observer.getSteps().empty());
+        EXPECT_FALSE(stepper->isSetUp());
+    }
+    // Free after a finished run, a recorded failure and a set-up that throws.
+    RecordingObserver finished;
+    RunCapturing(stepper, 0.0, 1.0, 0.1, finished);
+    EXPECT_TRUE(finished.hasFinished());
+    EXPECT_EQ(BusyMessage_(*stepper), "");
+    system.failAt(system.calls("computeStateDerivative") + 3, FirstOrderSystem::Failure::THROW);
+    RecordingObserver failed;
+    RunCapturing(stepper, 0.0, 1.0, 0.1, failed);
+    EXPECT_FALSE(failed.hasFinished());
+    EXPECT_EQ(BusyMessage_(*stepper), "");
+    auto const empty(std::make_shared<Euler>());
+    EXPECT_THROW(Integrate(empty, 0.0, 1.0, 0.1, failed, false), StepperException);
+    EXPECT_EQ(BusyMessage_(*empty), "");
+}
+
+// The system starts a run of its own stepper from inside a step: refused, and the outer run
+// either records the refusal as its failure or, when the system carries on, ends exactly as an
+// undisturbed run.
+TEST(Integrate, ARunEnteredFromItsOwnSystemIsRefused)
+{
+    for (bool const carryOn : {false, true})
+    {
+        std::shared_ptr<Euler> stepper;
+        int evaluations(0);
+        std::vector<std::string> refusals;
+        Callable system(Eigen::VectorXd::Ones(1), [&](double, Eigen::VectorXd const& y) -> Eigen::VectorXd {
+            if (++evaluations == 3)
+            {
+                RecordingObserver inner;
+                try
+                {
+                    Integrate(stepper, 0.0, 1.0, 0.1, inner, false);
+                }
+                catch (StepperException const& e)
+                {
+                    refusals.emplace_back(e.what());
+                    EXPECT_TRUE(inner.getSteps().empty());
+                    if (!carryOn)
+                    {
+                        throw;
+                    }
+                }
+            }
+            return -y;
+        });
+        stepper = std::make_shared<Euler>(system);
+        RecordingObserver observer;
+        std::string const out(RunCapturing(stepper, 0.0, 1.0, 0.1, observer));
+        EXPECT_EQ(refusals, std::vector<std::string>{"Stepper is busy: it is already running"});
+        if (carryOn)
+        {
+            EXPECT_EQ(out, "");
+            EXPECT_TRUE(observer.hasFinished());
+            Exponential undisturbed(-1.0, Eigen::VectorXd::Ones(1));
+            RecordingObserver reference;
+            RunCapturing(std::make_shared<Euler>(undisturbed), 0.0, 1.0, 0.1, reference);
+            EXPECT_EQ(observer.getLastState()[0], reference.getLastState()[0]);
+        }
+        else
+        {
+            EXPECT_EQ(out, "Error: Stepper is busy: it is already running\n");
+            EXPECT_FALSE(observer.hasFinished());
+            EXPECT_EQ(observer.nIntegrationSteps(), 1u);
+        }
+        EXPECT_EQ(BusyMessage_(*stepper), "");
+    }
+}
+
+// An interruption raised inside a step of a fixed or an adaptive run is recorded as a failure
+// and then leaves the run unchanged; any other error keeps the recorded-failure path.
+TEST(Integrate, AnInterruptionIsRecordedThenLeavesTheRun)
+{
+    InterruptionScope const scope;
+    for (bool const adaptive : {false, true})
+    {
+        for (bool const interrupt : {true, false})
+        {
+            int evaluations(0);
+            Callable system(Eigen::VectorXd::Ones(1), [&](double, Eigen::VectorXd const& y) -> Eigen::VectorXd {
+                if (++evaluations == 9)
+                {
+                    if (interrupt)
+                    {
+                        throw Interrupt("stop");
+                    }
+                    throw std::runtime_error("plain");
+                }
+                return -y;
+            });
+            auto const stepper(std::make_shared<Dopri5>(system));
+            stepper->setAdaptiveStepParameters(adaptive, 1e-8, 100.0, 1e-4, 1e-4, 1.0, 0.0, 20.0);
+            RecordingObserver observer;
+            ::testing::internal::CaptureStdout();
+            if (interrupt)
+            {
+                EXPECT_THROW(Integrate(stepper, 0.0, 1.0, 0.1, observer, false), Interrupt);
+            }
+            else
+            {
+                EXPECT_NO_THROW(Integrate(stepper, 0.0, 1.0, 0.1, observer, false));
+            }
+            std::string const out(::testing::internal::GetCapturedStdout());
+            std::string const message(interrupt ? "stop" : "plain");
+            EXPECT_EQ(out, "Error: " + message + "\n");
+            EXPECT_FALSE(observer.hasFinished());
+            EXPECT_TRUE(observer.hasRaisedException());
+            EXPECT_EQ(observer.getException(), message);
+            EXPECT_EQ(observer.nIntegrationSteps(), 1u);
+            EXPECT_EQ(observer.getLastState().size(), 1);
+            EXPECT_EQ(BusyMessage_(*stepper), "");
+        }
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "math/integration/steppers/HHT.hpp"
+#include "math/integration/Interruption.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -96,7 +97,22 @@ void HHT::setNIterationsThresholdBeforeStepDecrease(std::size_t nIterations)
     nIterationsThresholdBeforeStepDecrease_ = nIterations;
 }
 
-void HHT::setPredictionMode(HHTPredictionMode mode) { predictionMode_ = mode; }
+void HHT::setPredictionMode(HHTPredictionMode mode)
+{
+    // Any other value would start every Newton iteration from whatever the outputs held, and
+    // the iteration can converge from there to a wrong state that it reports as a success.
+    switch (mode)
+    {
+    case CONSTANT_ACCELERATION:
+    case CONSTANT_POSITION:
+    case CONSTANT_DISPLACEMENT:
+        predictionMode_ = mode;
+        return;
+    }
+    throw std::invalid_argument("setPredictionMode: the prediction mode must be CONSTANT_ACCELERATION (0), "
+                                "CONSTANT_POSITION (1) or CONSTANT_DISPLACEMENT (2), got " +
+                                std::to_string(static_cast<int>(mode)));
+}
 
 void HHT::setSolverType(SolverType type) { solverType_ = type; }
 
@@ -294,6 +310,11 @@ bool HHT::tryStep(double& dt, bool pull)
     }
     catch (std::exception const& e)
     {
+        // A rejected try would retry the step the caller asked to stop.
+        if (IsInterruption(e))
+        {
+            throw;
+        }
         message_ = e.what();
         std::cout << "ERROR: " << message_ << std::endl;
         accepted = false;

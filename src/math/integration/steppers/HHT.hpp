@@ -38,6 +38,7 @@ public:
     void setNSuccessfulStepsBeforeStepIncrease(std::size_t nSteps);
     void setErrorThresholdBeforeStepIncrease(double threshold);
     void setNIterationsThresholdBeforeStepDecrease(std::size_t nIterations);
+    // A value outside the enumeration is refused with std::invalid_argument; nothing is stored.
     void setPredictionMode(HHTPredictionMode mode);
     void setSolverType(SolverType type);
     // Written into Eigen's process-wide thread setting before every Newton iteration and every

@@ -7,7 +7,8 @@ namespace ODE {
 namespace Steppers {
 
 // Plain enumerations: Python can build any value of them, so every reader has a branch for
-// values outside the list. The fixed underlying type makes every such value a valid one.
+// values outside the list, or the setter refuses them (the prediction mode). The fixed
+// underlying type makes every such value a valid one.
 
 // The Newton unknown of a step: its acceleration increment or its displacement increment.
 enum HHT_MODE : int
