@@ -16,11 +16,9 @@ BUSY = "Stepper is busy: it is already running"
 HERE = str(pathlib.Path(__file__).parent)
 
 # Systems whose every evaluation first calls hook(): a first-order y' = -y, or a Duffing
-# oscillator for the implicit stepper. `result` reads the final state off an observer.
+# oscillator for the implicit stepper. `run` integrates over [0, 1], `result` reads the final state off an observer. Defined
+# here and in every fresh interpreter.
 SYSTEMS = """
-import json, numpy as np, conftest, _Math, _MathTestSibling as sib
-O = _Math.ODEIntegration
-
 def first_order(hook):
     def f(t, y):
         hook()
@@ -32,14 +30,21 @@ def second_order(hook):
     system.on_forces(lambda call, t: hook())
     return system
 
+def run(stepper, dt=0.05):
+    observer = sib.RecordingObserver()
+    O.Integrate(stepper, 0.0, 1.0, dt, observer)
+    return observer
+
 def result(observer):
     state = observer.last_pos() if observer.is_last_state_second_order() else observer.last_state()
     return np.asarray(state).tolist()
 """
+exec(SYSTEMS)
+PRELUDE = "import json, numpy as np, conftest, _Math, _MathTestSibling as sib\nO = _Math.ODEIntegration\n"
 
 
 def run_fresh(code):
-    completed = run_code(SYSTEMS + code, cwd=HERE, timeout=600)
+    completed = run_code(PRELUDE + SYSTEMS + code, cwd=HERE, timeout=600)
     assert completed.returncode == 0, completed.stderr[-3000:]
     lines = [line for line in completed.stdout.splitlines() if line.startswith("RESULT ")]
     assert len(lines) == 1, completed.stdout[-3000:]
@@ -65,11 +70,6 @@ def make(hook):
     if ADAPTIVE:
         stepper.setAdaptiveStepParameters(True, 1e-8, 100.0, 1e-6, 1e-6, 1.0, 0.0, 20.0)
     return stepper
-
-def run(stepper):
-    observer = sib.RecordingObserver()
-    O.Integrate(stepper, 0.0, 1.0, 0.05, observer)
-    return observer
 
 reference = result(run(make(lambda: None)))
 other = make_system(lambda: None)
@@ -138,27 +138,22 @@ def busy_hook():
     for k in range(40):
         total += k
 
-def run(stepper):
-    observer = sib.RecordingObserver()
-    O.Integrate(stepper, 0.0, 1.0, 0.01, observer)
-    return observer
-
 makers = [lambda: getattr(O, NAME)(first_order(busy_hook)),
           lambda: O.GetStepper(getattr(O.StepperType, TYPE), first_order(busy_hook))]
-reference = result(run(makers[0]()))
+reference = result(run(makers[0](), 0.01))
 sys.setswitchinterval(1e-6)
 outcomes = []
 
 def shared_work(stepper):
     for _ in range(3):
         try:
-            observer = run(stepper)
+            observer = run(stepper, 0.01)
             outcomes.append(["ran", observer.has_finished() and result(observer) == reference])
         except O.StepperException as error:
             outcomes.append(["refused", str(error)])
 
 def own_work(make):
-    observer = run(make())
+    observer = run(make(), 0.01)
     outcomes.append(["own", observer.has_finished() and result(observer) == reference])
 
 for make in makers:
@@ -187,19 +182,6 @@ def raising_at(evaluation, error):
     return hook
 
 
-def first_order(hook):
-    def f(t, y):
-        hook()
-        return -y
-    return sib.Callable(np.ones(2), f)
-
-
-def second_order(hook):
-    system = sib.Duffing(1.0, 0.2, 4.0, 3.0, 2.0, 1.7, 0.5, 0.0)
-    system.on_forces(lambda call, t: hook())
-    return system
-
-
 # An interrupt or an exit raised inside a later step is recorded in the observer as a failure
 # and then leaves Integrate as the same Python exception; the stepper is free again afterwards.
 @pytest.mark.parametrize("name, adaptive", [("Euler", False), ("Dopri5", False), ("Dopri5", True),
@@ -221,6 +203,4 @@ def test_an_interrupt_inside_a_step_leaves_the_run(capfd, name, adaptive, make_e
     assert type(error).__name__ in observer.exception()
     assert capfd.readouterr().out.startswith(f"Error: {type(error).__name__}")
 
-    again = sib.RecordingObserver()
-    O.Integrate(stepper, 0.0, 1.0, 0.05, again)
-    assert again.has_finished()
+    assert run(stepper).has_finished()
