@@ -16,8 +16,8 @@ BUSY = "Stepper is busy: it is already running"
 HERE = str(pathlib.Path(__file__).parent)
 
 # Systems whose every evaluation first calls hook(): a first-order y' = -y, or a Duffing
-# oscillator for the implicit stepper. `run` integrates over [0, 1], `result` reads the final state off an observer. Defined
-# here and in every fresh interpreter.
+# oscillator for the implicit stepper. `run` integrates over [0, 1], `result` reads the final
+# state off an observer. Defined here and in every fresh interpreter.
 SYSTEMS = """
 def first_order(hook):
     def f(t, y):
@@ -106,8 +106,50 @@ for action, call in ACTIONS.items():
             rows.append([action, at, carry_on, refusals, ended, observer.exception(),
                          ended == "finished" and result(observer) == reference,
                          again.has_finished() and result(again) == reference])
-print("RESULT " + json.dumps(rows))
+
+# The same entries called from inside Python's own setup and advance, which hold the stepper
+# for their call: refused, and the outer call ends as it would have.
+entered = []
+for outer in ("setup", "advance"):
+    for action, call in ACTIONS.items():
+        refusals, armed, stepper = [], [False], None
+        def hook():
+            if armed[0]:
+                armed[0] = False
+                try:
+                    call(stepper)
+                except O.StepperException as error:
+                    refusals.append(str(error))
+        stepper = make(hook)
+        stepper.setup(0.0)
+        armed[0] = True
+        getattr(stepper, outer)(*((0.0,) if outer == "setup" else (0.05, False)))
+        entered.append([outer, action, refusals, armed[0], stepper.getTime()])
+
+# Settings that touch no buffer of the running step stay open during a run.
+def settings(s):
+    s.setAdaptiveStepParameters(ADAPTIVE, 1e-8, 100.0, 1e-6, 1e-6, 1.0, 0.0, 20.0)
+    if NAME == "HHT":
+        s.setMaxIterations(40)
+    return s
+count, stepper = [0], None
+def hook():
+    count[0] += 1
+    if count[0] in (3, 7):
+        settings(stepper)
+stepper = settings(make(hook))
+observer = run(stepper)
+settled = observer.has_finished() and result(observer) == result(run(settings(make(lambda: None))))
+print("RESULT " + json.dumps([rows, entered, settled]))
 """)
+    results, entered, settled = results
+    assert settled
+    for outer, action, refusals, armed, time in entered:
+        # The implicit stepper's set-up evaluates nothing of its system.
+        if outer == "setup" and name == "HHT":
+            assert armed and refusals == [], (outer, action)
+        else:
+            assert refusals == [BUSY] and time == {"setup": 0.0, "advance": 0.05}[outer], (outer, action)
     for action, at, carry_on, refusals, ended, exception, exact, again in results:
         case = (action, at, carry_on)
         assert refusals == [BUSY], case
@@ -165,11 +207,24 @@ for make in makers:
             thread.start()
         for thread in threads:
             thread.join()
+
+# A run whose right-hand side starts a thread that runs the same stepper and waits for it: the
+# wait hands the interpreter to that thread while the run holds the stepper.
+stepper, started = None, []
+def starting_hook():
+    busy_hook()
+    if not started:
+        started.append(threading.Thread(target=shared_work, args=(stepper,)))
+        started[0].start()
+        started[0].join()
+stepper = getattr(O, NAME)(first_order(starting_hook))
+outcomes.append(["ran", result(run(stepper, 0.01)) == reference])
 print("RESULT " + json.dumps(outcomes))
 """)
-    assert len(outcomes) == 2 * 3 * (4 * 3 + 2)
+    assert outcomes[-4:] == [["refused", BUSY]] * 3 + [["ran", True]]
+    assert len(outcomes) == 2 * 3 * (4 * 3 + 2) + 4
     assert all(outcome in (["ran", True], ["own", True], ["refused", BUSY]) for outcome in outcomes), outcomes
-    assert ["ran", True] in outcomes
+    assert ["ran", True] in outcomes[:-4] and ["refused", BUSY] in outcomes[:-4]
 
 
 def raising_at(evaluation, error):
