@@ -130,20 +130,21 @@ def test_nesting_stays_within_the_limits(body, expected):
     assert on_small_stack(body) == expected
 
 
-# The sanitized build takes far longer per operand; its larger stack still overflows at a tenth
-# of the length where anything recurses per operand.
-CHAIN_SHRINK = 10 if SANITIZED else 1
+# The sanitized build takes far longer per operand; its larger stack still overflows at a quarter
+# of the longest chains where anything recurses per operand.
+CHAIN_SHRINK = 4 if SANITIZED else 1
 
 
 @pytest.mark.parametrize("op, unit, n, x, first, steps", [
-    ("+", "x", 10 ** 6, 0.1, lambda x: x, [lambda v, x: v + x]),
+    ("+", "x", 10 ** 6 // CHAIN_SHRINK, 0.1, lambda x: x, [lambda v, x: v + x]),
     ("*", "x", 10 ** 4, 1.0001, lambda x: x, [lambda v, x: v * x]),
-    ("+", "x*2-1/3", 10 ** 5, 0.1, lambda x: x * 2 - 1 / 3, [lambda v, x: v + x * 2, lambda v, x: v - 1 / 3]),
-    ("-", "x*2-1/3", 10 ** 5, 0.7, lambda x: x * 2 - 1 / 3, [lambda v, x: v - x * 2, lambda v, x: v - 1 / 3]),
+    ("+", "x*2-1/3", 10 ** 5 // CHAIN_SHRINK, 0.1, lambda x: x * 2 - 1 / 3,
+     [lambda v, x: v + x * 2, lambda v, x: v - 1 / 3]),
+    ("-", "x*2-1/3", 10 ** 5 // CHAIN_SHRINK, 0.7, lambda x: x * 2 - 1 / 3,
+     [lambda v, x: v - x * 2, lambda v, x: v - 1 / 3]),
 ], ids=["sum", "product", "mixed", "difference"])
 def test_long_chains_give_what_reading_gives(op, unit, n, x, first, steps):
     # Reading the text applies the operations one by one from the left: so does this.
-    n //= CHAIN_SHRINK
     expected = first(x)
     for _ in range(n - 1):
         for step in steps:

@@ -701,10 +701,10 @@ TEST(FormulaCompiled, DeepAndLongFormulas)
 // program must not take a stack level per operand either, on the smallest stack.
 TEST(FormulaCompiled, LongChainsOnASmallStack)
 {
-    // Unoptimised builds take far longer per operand; on their larger stack a tenth of the
-    // length still overflows where anything recurses per operand.
+    // Unoptimised builds take far longer per operand; on their larger stack a quarter of the
+    // longest chains still overflows where anything recurses per operand.
 #if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-    int const shrink = 10;
+    int const shrink = 4;
 #else
     int const shrink = 1;
 #endif
@@ -721,7 +721,7 @@ TEST(FormulaCompiled, LongChainsOnASmallStack)
     // Near one, so that a long product neither overflows nor underflows.
     auto nearOne = [](Evaluator& e, Session&) { e.getParser().setVariable("x", 1.0001); };
     std::string const sum(chain("+", "x", 1000000 / shrink));
-    std::string const product(chain("*", "x", 10000 / shrink));
+    std::string const product(chain("*", "x", 10000));
     std::string const difference(chain("-", "x*2-1/3", 100000 / shrink));
     FunctionsTest::OnSmallStack([&] {
         EXPECT_TRUE(Same(sum));
