@@ -5,8 +5,9 @@ The callables are found by walking the modules, so classes registered later are 
 signatures come from the binding layer's docstrings: each parameter gets a plausible value of
 its type, and one parameter at a time gets each hostile value instead. Methods are also called
 with a hostile object: None, an instance whose __init__ never ran, an instance of another
-class. Run as a script in a fresh interpreter, one batch of the callables per run; the label of
-the call under way is kept in a file, so that the caller can name a call that never returned.
+class and, for an analytical class, an instance whose formula is a long chain of operations.
+Run as a script in a fresh interpreter, one batch of the callables per run; the label of the
+call under way is kept in a file, so that the caller can name a call that never returned.
 """
 import json
 import math
@@ -19,6 +20,7 @@ import numpy as np
 
 import conftest  # noqa: F401 - finds the sibling module (and the build tree under test)
 import _Math
+from fresh_interpreter import SANITIZED
 
 try:  # Objects of another extension module (systems, observers) to hand in.
     import _MathTestSibling
@@ -27,6 +29,9 @@ except ImportError:  # pragma: no cover - the sibling is always built beside the
 
 VARIABLES = "xyzuv"
 LARGE_COUNT = 100_000
+# Terms of the chain formula: more than the main thread's stack has room for, were one level
+# taken per operation (fewer under the sanitizers, which take far longer per operation).
+CHAIN_TERMS = 10_000 if SANITIZED else 100_000
 
 
 def _raising(*args):
@@ -204,11 +209,31 @@ def hostile_values(pool):
     ]
 
 
+_chains = {}
+
+
+def chain_instance(cls):
+    """For an analytical class, an instance whose first formula is a chain of CHAIN_TERMS terms
+    "v*2-1/3" over all its variables; made once, since each new one compiles it again."""
+    shape = re.fullmatch(r"R(\d)ToR(\d)Analytical", cls.__name__)
+    if shape is None:
+        return None
+    if cls not in _chains:
+        inputs, outputs = int(shape.group(1)), int(shape.group(2))
+        names = list(VARIABLES[:inputs])
+        formula = "+".join(f"{names[k % inputs]}*2-1/3" for k in range(CHAIN_TERMS))
+        formulas = formula if outputs == 1 else [formula] + names[:1] * (outputs - 1)
+        _chains[cls] = cls(formulas, names[0] if inputs == 1 else names)
+    return _chains[cls]
+
+
 def hostile_objects(cls):
     """(label, object) passed as the object of a method of cls."""
     others = [_Math.DspFilters.Params(), _Math._Functions.R2ToR2Zero()]
+    chain = chain_instance(cls)
     return [("None", None), ("unconstructed", cls.__new__(cls)), ("object", object())] + \
-        [(f"other instance {i}", other) for i, other in enumerate(others) if not isinstance(other, cls)]
+        [(f"other instance {i}", other) for i, other in enumerate(others) if not isinstance(other, cls)] + \
+        ([("long chain", chain)] if chain is not None else [])
 
 
 def targets():

@@ -5,7 +5,7 @@ import textwrap
 
 import pytest
 
-from fresh_interpreter import run_on_small_stack
+from fresh_interpreter import SANITIZED, run_on_small_stack
 
 PRELUDE = """
 from _Math import _Functions as F
@@ -128,3 +128,29 @@ SCALED = "RuntimeError('Scaled-axis evaluation failed: function objects nested m
 ])
 def test_nesting_stays_within_the_limits(body, expected):
     assert on_small_stack(body) == expected
+
+
+# The sanitized build takes far longer per operand; its larger stack still overflows at a quarter
+# of the longest chains where anything recurses per operand.
+CHAIN_SHRINK = 4 if SANITIZED else 1
+
+
+@pytest.mark.parametrize("op, unit, n, x, first, steps", [
+    ("+", "x", 10 ** 6 // CHAIN_SHRINK, 0.1, lambda x: x, [lambda v, x: v + x]),
+    ("*", "x", 10 ** 4, 1.0001, lambda x: x, [lambda v, x: v * x]),
+    ("+", "x*2-1/3", 10 ** 5 // CHAIN_SHRINK, 0.1, lambda x: x * 2 - 1 / 3,
+     [lambda v, x: v + x * 2, lambda v, x: v - 1 / 3]),
+    ("-", "x*2-1/3", 10 ** 5 // CHAIN_SHRINK, 0.7, lambda x: x * 2 - 1 / 3,
+     [lambda v, x: v - x * 2, lambda v, x: v - 1 / 3]),
+], ids=["sum", "product", "mixed", "difference"])
+def test_long_chains_give_what_reading_gives(op, unit, n, x, first, steps):
+    # Reading the text applies the operations one by one from the left: so does this.
+    expected = first(x)
+    for _ in range(n - 1):
+        for step in steps:
+            expected = step(expected, x)
+    # The first evaluation compiles and runs, the second runs the program again.
+    assert on_small_stack(f"""
+        f = F.R1ToR1Analytical({op!r}.join([{unit!r}] * {n}), 'x')
+        return f({x!r}), f({x!r})
+    """) == repr((expected, expected))

@@ -9,6 +9,8 @@
 #include "math/functions/details/Nesting.hpp"
 #include "tools/Exceptions.hpp"
 
+#include "SmallStack.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -693,6 +695,48 @@ TEST(FormulaCompiled, DeepAndLongFormulas)
     {
         Same(f);
     }
+}
+
+// A chain of operands is a repetition when the text is read: making, running and releasing its
+// program must not take a stack level per operand either, on the smallest stack.
+TEST(FormulaCompiled, LongChainsOnASmallStack)
+{
+    // Unoptimised builds take far longer per operand; on their larger stack a quarter of the
+    // longest chains still overflows where anything recurses per operand.
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+    int const shrink = 4;
+#else
+    int const shrink = 1;
+#endif
+    auto chain = [](char const* op, std::string const& operand, int n) {
+        std::string f(operand);
+        f.reserve(std::size_t(n) * (operand.size() + 1));
+        for (int k = 1; k < n; ++k)
+        {
+            f += op;
+            f += operand;
+        }
+        return f;
+    };
+    // Near one, so that a long product neither overflows nor underflows.
+    auto nearOne = [](Evaluator& e, Session&) { e.getParser().setVariable("x", 1.0001); };
+    std::string const sum(chain("+", "x", 1000000 / shrink));
+    std::string const product(chain("*", "x", 10000));
+    std::string const difference(chain("-", "x*2-1/3", 100000 / shrink));
+    FunctionsTest::OnSmallStack([&] {
+        EXPECT_TRUE(Same(sum));
+        EXPECT_TRUE(Same(chain("+", "x*2-1/3", 100000 / shrink)));
+        EXPECT_TRUE(Same(difference));
+        EXPECT_TRUE(Same(product, nearOne));
+        // Calls along a chain, in the order of the text; chains as right operands, in
+        // parentheses and as arguments.
+        EXPECT_TRUE(Same(chain("+", "g(x) - x*y / x1", 20000 / shrink)));
+        EXPECT_TRUE(Same("1 - x * (" + difference + ") / max(" + product + ", y - " + sum + ")", nearOne));
+        // A sum of halves is exact: its value counts the operands.
+        Evaluator e(sum);
+        e.getParser().setVariable("x", 0.5);
+        EXPECT_EQ(e.evaluate(), 500000.0 / shrink);
+    });
 }
 
 // An analytical function writes its inputs where its formulas read them, found once per

@@ -493,7 +493,79 @@ public:
     {
     }
 
+    // A chain of n operands reads as a left spine of n operations, each of whose code begins
+    // with its left operand's: the spine is walked down and back up in a loop, so that the
+    // native stack grows with the nesting of the text (which the grammar bounds) and never
+    // with the length of a chain.
     void emit(Index index)
+    {
+        std::size_t const base(spine_.size());
+        while (IsOperation(nodes_[index].kind) && LeftFirst(form(nodes_[index])))
+        {
+            spine_.push_back(index);
+            index = nodes_[index].kids[0];
+        }
+        emitAlone(index);
+        while (spine_.size() > base)
+        {
+            Node const& n(nodes_[spine_.back()]);
+            spine_.pop_back();
+            afterLeft(n, form(n));
+        }
+    }
+
+    void finish()
+    {
+        code(FormulaOp::End);
+    }
+
+private:
+    // How a binary operation is coded, in the order tried.
+    enum class Form
+    {
+        BothLeaves, // one instruction reads both
+        LeafRight, // the left operand's code, then one that reads the right leaf
+        FusedRight, // the left operand's code, then one for a product or quotient of leaves
+        LeafLeft, // the right operand's code, then one that reads the left leaf
+        Stacked // both operands' code, then one on the two values
+    };
+
+    static bool IsOperation(NodeKind kind)
+    {
+        return kind >= NodeKind::Add && kind <= NodeKind::Pow;
+    }
+
+    static bool LeftFirst(Form f)
+    {
+        return f == Form::LeafRight || f == Form::FusedRight || f == Form::Stacked;
+    }
+
+    Form form(Node const& n) const
+    {
+        Node const& l(nodes_[n.kids[0]]);
+        Node const& r(nodes_[n.kids[1]]);
+        if (IsLeaf(l) && IsLeaf(r))
+        {
+            return Form::BothLeaves;
+        }
+        if (IsLeaf(r))
+        {
+            return Form::LeafRight;
+        }
+        if ((n.kind == NodeKind::Add || n.kind == NodeKind::Sub)
+            && (r.kind == NodeKind::Mul || r.kind == NodeKind::Div) && IsLeaf(nodes_[r.kids[0]])
+            && IsLeaf(nodes_[r.kids[1]]))
+        {
+            return Form::FusedRight;
+        }
+        if (IsLeaf(l) && !r.callsUser)
+        {
+            return Form::LeafLeft;
+        }
+        return Form::Stacked;
+    }
+
+    void emitAlone(Index index)
     {
         Node const& n(nodes_[index]);
         switch (n.kind)
@@ -530,17 +602,20 @@ public:
             user(n);
             return;
         default:
-            binary(n);
+            break;
+        }
+        // An operation whose code begins with its left operand's is on a spine: here the
+        // left operand is a leaf.
+        Node const& l(nodes_[n.kids[0]]);
+        if (form(n) == Form::BothLeaves)
+        {
+            push(Shifted(FormulaOp::PushAdd, n.kind), operand(l)).b = operand(nodes_[n.kids[1]]);
             return;
         }
+        emit(n.kids[1]);
+        code(Shifted(FormulaOp::RevAdd, n.kind)).a = operand(l);
     }
 
-    void finish()
-    {
-        code(FormulaOp::End);
-    }
-
-private:
     static int OpIndex(NodeKind kind)
     {
         return int(kind) - int(NodeKind::Add);
@@ -551,26 +626,17 @@ private:
         return FormulaOp(int(first) + OpIndex(kind));
     }
 
-    void binary(Node const& n)
+    // The rest of an operation's code once its left operand's is out.
+    void afterLeft(Node const& n, Form f)
     {
-        Node const& l(nodes_[n.kids[0]]);
         Node const& r(nodes_[n.kids[1]]);
-        if (IsLeaf(l) && IsLeaf(r))
+        switch (f)
         {
-            push(Shifted(FormulaOp::PushAdd, n.kind), operand(l)).b = operand(r);
-            return;
-        }
-        if (IsLeaf(r))
-        {
-            emit(n.kids[0]);
+        case Form::LeafRight:
             code(Shifted(FormulaOp::Add, n.kind)).a = operand(r);
             return;
-        }
-        if ((n.kind == NodeKind::Add || n.kind == NodeKind::Sub)
-            && (r.kind == NodeKind::Mul || r.kind == NodeKind::Div) && IsLeaf(nodes_[r.kids[0]])
-            && IsLeaf(nodes_[r.kids[1]]))
+        case Form::FusedRight:
         {
-            emit(n.kids[0]);
             FormulaOp const op(n.kind == NodeKind::Add ? (r.kind == NodeKind::Mul ? FormulaOp::AddMul : FormulaOp::AddDiv)
                                                        : (r.kind == NodeKind::Mul ? FormulaOp::SubMul : FormulaOp::SubDiv));
             FormulaInstruction& i(code(op));
@@ -578,16 +644,12 @@ private:
             i.b = operand(nodes_[r.kids[1]]);
             return;
         }
-        if (IsLeaf(l) && !r.callsUser)
-        {
+        default:
             emit(n.kids[1]);
-            code(Shifted(FormulaOp::RevAdd, n.kind)).a = operand(l);
+            code(Shifted(FormulaOp::AddTop, n.kind));
+            pop(1);
             return;
         }
-        emit(n.kids[0]);
-        emit(n.kids[1]);
-        code(Shifted(FormulaOp::AddTop, n.kind));
-        pop(1);
     }
 
     void user(Node const& n)
@@ -654,6 +716,8 @@ private:
 
     FormulaProgram& program_;
     std::vector<Node> const& nodes_;
+    // The operations of the left spines under way, outermost first.
+    std::vector<Index> spine_;
     int height_ = 0;
 };
 
