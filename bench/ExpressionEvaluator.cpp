@@ -123,21 +123,13 @@ void EngineByName(benchmark::State& state, const Case& c)
     }
 }
 
-void FirstEvaluation(benchmark::State& state, const Case& c)
+// Construction, declaration and the first evaluation, compiled or read.
+void First(benchmark::State& state, const Case& c, bool read)
 {
     for (auto _ : state)
     {
         auto evaluator = Make(c.formula);
-        benchmark::DoNotOptimize(evaluator.evaluate());
-    }
-}
-
-void FirstReading(benchmark::State& state, const Case& c)
-{
-    for (auto _ : state)
-    {
-        auto evaluator = Make(c.formula);
-        benchmark::DoNotOptimize(evaluator.evaluateByReading());
+        benchmark::DoNotOptimize(read ? evaluator.evaluateByReading() : evaluator.evaluate());
     }
 }
 
@@ -194,8 +186,8 @@ int main(int argc, char** argv)
     }
     for (const Case& c : cases)
     {
-        benchmark::RegisterBenchmark(("FirstEvaluation/" + c.name).c_str(), FirstEvaluation, c);
-        benchmark::RegisterBenchmark(("FirstReading/" + c.name).c_str(), FirstReading, c);
+        benchmark::RegisterBenchmark(("FirstEvaluation/" + c.name).c_str(), First, c, false);
+        benchmark::RegisterBenchmark(("FirstReading/" + c.name).c_str(), First, c, true);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -59,7 +59,11 @@ inline void RequireConstructed(pybind11::handle src, pybind11::detail::type_info
     {
         for (auto& object : detail::values_and_holders(instance))
         {
-            constructed = constructed && object.holder_constructed();
+            if (!object.holder_constructed())
+            {
+                constructed = false;
+                break;
+            }
         }
     }
     if (!constructed)

@@ -8,15 +8,10 @@ import pytest
 import _Math
 import _MathTestSibling as sib
 from fresh_interpreter import run_code
+from ode_runs import integrate
 
 O = _Math.ODEIntegration
 EXPLICIT = ["RK2", "RK4", "HPCG", "Dopri5"]
-
-
-def integrate(stepper, t0, t_end, dt, *pull):
-    observer = sib.RecordingObserver()
-    O.Integrate(stepper, t0, t_end, dt, observer, *pull)
-    return observer
 
 
 def quaternion(rotation_vector):

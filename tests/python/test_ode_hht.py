@@ -5,6 +5,7 @@ from scipy.spatial.transform import Rotation
 
 import _Math
 import _MathTestSibling as sib
+from ode_runs import integrate
 
 O = _Math.ODEIntegration
 
@@ -49,12 +50,6 @@ def chain_reference(M, C, K, x0, v0, F, omega):
     return lambda t: sol.sol(t)[:n]
 
 
-def integrate(stepper, t0, t_end, dt, pull=False):
-    observer = sib.RecordingObserver()
-    O.Integrate(stepper, t0, t_end, dt, observer, pull)
-    return observer
-
-
 def test_registrations():
     assert [(name, int(value)) for name, value in O.HHT_MODE.__members__.items()] == [
         ("POSITION", 1), ("ACCELERATION", 0)]
@@ -65,7 +60,6 @@ def test_registrations():
     for name in ("POSITION", "DENSE", "CONSTANT_POSITION"):
         assert not hasattr(O, name)
     assert O.SolverType is not _Math.Solvers.__dict__.get("SolverType")
-    assert isinstance(O.HHT(), O.StepperABC)
     setters = [name for name in O.HHT.__dict__ if name.startswith("set")]
     assert setters == [
         "setMode", "setAlpha", "setIncrementTolerances", "setResidualTolerance", "setLoadsTolerance",

@@ -6,14 +6,9 @@ import pytest
 import _Math
 import _MathTestSibling as sib
 from fresh_interpreter import run_code
+from ode_runs import integrate
 
 O = _Math.ODEIntegration
-
-
-def integrate(stepper, t0, t_end, dt, *pull):
-    observer = sib.RecordingObserver()
-    O.Integrate(stepper, t0, t_end, dt, observer, *pull)
-    return observer
 
 
 def test_interfaces_have_no_constructor():

@@ -4,6 +4,7 @@
 #include "math/functions/ExpressionEvaluator.hpp"
 #include "math/functions/details/EvaluationOwner.hpp"
 #include "math/functions/details/Pairs.hpp"
+#include "math/functions/details/PerOutput.hpp"
 
 #include <array>
 #include <cstddef>
@@ -51,14 +52,7 @@ public:
         {
             for (std::size_t j = 0; j < NIn; ++j)
             {
-                if constexpr (NIn == 1)
-                {
-                    slots_[i][j] = parser.variableSlot(names);
-                }
-                else
-                {
-                    slots_[i][j] = parser.variableSlot(names[j]);
-                }
+                slots_[i][j] = parser.variableSlot(PerOutput<NIn>(names, j));
             }
             generations_[i] = parser.generation();
         }
@@ -166,6 +160,9 @@ private:
 
     // Levels of derivative objects below this object.
     std::size_t derivativeDepth_() const;
+    // Levels of derivative objects from a derivative object (or, with several outputs, the
+    // deepest of its objects) down, its own level counted.
+    static std::size_t depthOf_(DerivativeType const& derivative);
 
     NamesType variableNames_;
     mutable Details::OneOrArray<NOut, ExpressionEvaluator<T>> evaluators_;

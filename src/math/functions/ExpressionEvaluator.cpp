@@ -24,33 +24,7 @@ std::string NestedTooDeeply_()
 
 constexpr std::uint64_t NoGeneration = std::numeric_limits<std::uint64_t>::max();
 
-// Gives the thread's grammar depth back after a compiled run, whatever the calls left there.
-class DepthRestorer_
-{
-public:
-    explicit DepthRestorer_(int& depth) :
-        depth_(depth),
-        saved_(depth)
-    {
-    }
-    ~DepthRestorer_()
-    {
-        depth_ = saved_;
-    }
-    DepthRestorer_(DepthRestorer_ const&) = delete;
-    DepthRestorer_& operator=(DepthRestorer_ const&) = delete;
-
-private:
-    int& depth_;
-    int const saved_;
-};
-
 } // namespace
-
-int& Details::GrammarDepth()
-{
-    return threadDepths.grammar;
-}
 
 template <typename T>
 ExpressionEvaluator<T>::ExpressionEvaluator() :
@@ -135,7 +109,8 @@ T ExpressionEvaluator<T>::evaluateInFull_()
     // A call may change the tables, which makes this program stale: it is held until it
     // returns, then dropped with its shares of the functions it calls.
     std::shared_ptr<Details::FormulaProgram const> const held(program_);
-    DepthRestorer_ const restorer(c.grammar);
+    // Gives the grammar depth back after a compiled run, whatever the calls left there.
+    Details::DepthRestorer const restorer(c.grammar);
     T const value(program->run(c.grammar));
     if (programGeneration_ != parser_.generation() && program_ == held)
     {

@@ -1,5 +1,6 @@
 #include "math/functions/ExpressionParser.hpp"
 
+#include "math/functions/details/Nesting.hpp"
 #include "math/functions/details/ShareRelease.hpp"
 
 #include "tools/Exceptions.hpp"
@@ -150,7 +151,7 @@ struct FormulaRealPolicies_ : qi::real_policies<T>
 // evaluation within a thread stack of 256 KiB.
 void EnterGrammarLevel()
 {
-    if (++Details::GrammarDepth() > Details::MaxGrammarDepth)
+    if (++Details::threadDepths.grammar > Details::MaxGrammarDepth)
     {
         throw Tools::Exceptions::TarnException(
             "Expression evaluation failed: the formula is nested too deeply");
@@ -159,27 +160,8 @@ void EnterGrammarLevel()
 
 void LeaveGrammarLevel()
 {
-    --Details::GrammarDepth();
+    --Details::threadDepths.grammar;
 }
-
-// Gives the depth back on every exit of a parse, exceptions included.
-class GrammarDepthRestorer_
-{
-public:
-    GrammarDepthRestorer_() :
-        saved_(Details::GrammarDepth())
-    {
-    }
-    ~GrammarDepthRestorer_()
-    {
-        Details::GrammarDepth() = saved_;
-    }
-    GrammarDepthRestorer_(GrammarDepthRestorer_ const&) = delete;
-    GrammarDepthRestorer_& operator=(GrammarDepthRestorer_ const&) = delete;
-
-private:
-    int const saved_;
-};
 
 // Counts a parse as under way for as long as it runs, exceptions included.
 class ActiveParse_
@@ -394,7 +376,8 @@ void ExpressionParser<T, Iterator>::initialise()
 template <typename T, typename Iterator>
 bool ExpressionParser<T, Iterator>::parseText(Iterator& first, Iterator last, T& value) const
 {
-    GrammarDepthRestorer_ const restorer;
+    // Gives the depth back on every exit of a parse, exceptions included.
+    Details::DepthRestorer const restorer(Details::threadDepths.grammar);
     ActiveParse_ const active(activeParses_);
     return qi::phrase_parse(first, last, *this, boost::spirit::ascii::space, value);
 }

@@ -165,9 +165,9 @@ extern template class ExpressionParser<double, std::string::const_iterator>;
 
 namespace Details {
 
-// The grammar's nesting depth on this thread, counted over nested evaluations, and its limit.
-// Both ways of evaluating a formula keep it alike, so that the limit fails at the same point.
-int& GrammarDepth();
+// The limit of the grammar's nesting depth on this thread (ThreadDepths::grammar), counted over
+// nested evaluations. Both ways of evaluating a formula keep the depth alike, so that the limit
+// fails at the same point.
 constexpr int MaxGrammarDepth = 200;
 
 } // namespace Details

@@ -36,9 +36,10 @@ template <typename R, typename... A>
 auto Claiming(R (Tarn::Math::Integration::ODE::Steppers::StepperABC::*method)(A...))
 {
     using Tarn::Math::Integration::ODE::Steppers::StepperABC;
-    return [method](Constructed<StepperABC> self, PythonInterface::Details::Argument_<A>... args) -> R {
+    return [call = ByReference(method)](Constructed<StepperABC> self,
+                                        PythonInterface::Details::Argument_<A>... args) -> R {
         StepperABC::Claim const claim(self.get());
-        return (self.get().*method)(PythonInterface::Details::Pass_<A>(args)...);
+        return call(self, std::move(args)...);
     };
 }
 

@@ -4,6 +4,7 @@
 #include "math/functions/ScaledAxis.hpp"
 #include "math/functions/details/PerOutput.hpp"
 #include "tools/Exceptions.hpp"
+#include "ExpectThrow.hpp"
 
 #include <gtest/gtest.h>
 
@@ -638,15 +639,9 @@ TEST(Analytical, DerivativeObjectsNestUpToTheLimit)
     }
     const F1 deepest("exp(x)", "x", d);
     EXPECT_EQ(deepest.dEval2(0.0), 1.0);
-    try
-    {
-        F1 refused("x", "x", deepest);
-        ADD_FAILURE() << "accepted";
-    }
-    catch (const std::invalid_argument& ex)
-    {
-        EXPECT_STREQ(ex.what(), "Invalid derivative objects: nested 33 deep, more than the 32 allowed");
-    }
+    TestSupport::ExpectThrowWithMessage<std::invalid_argument>(
+        [&] { F1 refused("x", "x", deepest); },
+        "Invalid derivative objects: nested 33 deep, more than the 32 allowed");
     using F2 = Analytical<2, 2, double>;
     const std::array<std::string, 2> names{"a", "b"};
     F2 square({"a", "b"}, names);

@@ -2,6 +2,7 @@
 
 #include "math/functions/ExpressionEvaluator.hpp"
 #include "tools/Exceptions.hpp"
+#include "ExpectThrow.hpp"
 
 #include <gtest/gtest.h>
 
@@ -365,15 +366,7 @@ TEST(ExpressionParser, NamesLongerThanTheLimitAreRefused)
     const std::string refusal("Invalid name of 257 characters: a name holds at most 256");
     const std::string longer(limit + 1, 'y');
     auto expectRefused = [&](const std::function<void()>& add) {
-        try
-        {
-            add();
-            ADD_FAILURE() << "accepted";
-        }
-        catch (const std::invalid_argument& ex)
-        {
-            EXPECT_EQ(ex.what(), refusal);
-        }
+        TestSupport::ExpectThrowWithMessage<std::invalid_argument>(add, refusal);
     };
     expectRefused([&] { p.declareVariable(longer); });
     expectRefused([&] { p.setVariable(longer, 1.0); });

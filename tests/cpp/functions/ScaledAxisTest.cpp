@@ -3,6 +3,7 @@
 
 #include "math/functions/ScaledAxis.hpp"
 #include "tools/Exceptions.hpp"
+#include "ExpectThrow.hpp"
 
 #include <gtest/gtest.h>
 
@@ -162,15 +163,8 @@ TEST(ScaledAxis, LongChainsStayWithinASmallStack)
         }
         EXPECT_EQ(f->eval(1.0), std::ldexp(1.0, 64));
         f = std::make_shared<S>(f);
-        try
-        {
-            f->eval(1.0);
-            ADD_FAILURE() << "no exception";
-        }
-        catch (const Tarn::Tools::Exceptions::TarnException& ex)
-        {
-            EXPECT_STREQ(ex.what(), "Scaled-axis evaluation failed: function objects nested more than 64 deep");
-        }
+        TestSupport::ExpectThrowWithMessage<Tarn::Tools::Exceptions::TarnException>(
+            [&] { f->eval(1.0); }, "Scaled-axis evaluation failed: function objects nested more than 64 deep");
         for (int k = 0; k < 200000; ++k)
         {
             f = std::make_shared<S>(f);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExpectThrow.hpp"
 #include "geometry/Rotations.hpp"
 
 #include <gtest/gtest.h>
@@ -166,18 +167,6 @@ inline double MaxDiff(Eigen::Matrix3d const& a, Eigen::Matrix3d const& b) { retu
     EXPECT_LE(((actual) - (expected)).cwiseAbs().maxCoeff(), (tol)) << "actual: " << (actual).transpose()          \
                                                                      << "\nexpected: " << (expected).transpose()
 
-template <typename Exception, typename Call>
-void ExpectThrowWithMessage(Call call, std::string const& message)
-{
-    try
-    {
-        call();
-        ADD_FAILURE() << "no exception, expected: " << message;
-    }
-    catch (Exception const& e)
-    {
-        EXPECT_EQ(std::string(e.what()), message);
-    }
-}
+using TestSupport::ExpectThrowWithMessage;
 
 } // namespace GeometryTest

@@ -9,6 +9,7 @@
 #include "tools/Exceptions.hpp"
 
 #include "sibling/Systems.hpp"
+#include "ExpectThrow.hpp"
 
 #include <gtest/gtest.h>
 
@@ -51,15 +52,8 @@ TEST(GetStepper, UnknownTypesAreRefusedBeforeAnythingHappens)
     for (int value : {6, -1})
     {
         auto const type(static_cast<StepperType>(value));
-        try
-        {
-            GetStepper(type, &system);
-            FAIL() << "accepted";
-        }
-        catch (Tarn::Tools::Exceptions::TarnException const& e)
-        {
-            EXPECT_EQ(std::string(e.what()), "Unknown stepper type");
-        }
+        TestSupport::ExpectThrowWithMessage<Tarn::Tools::Exceptions::TarnException>(
+            [&] { GetStepper(type, &system); }, "Unknown stepper type");
         EXPECT_THROW(Integrate(type, system, 0.0, 1.0, 0.1, observer, false),
                      Tarn::Tools::Exceptions::TarnException);
     }

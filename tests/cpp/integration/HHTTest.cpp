@@ -6,6 +6,7 @@
 #include "geometry/sx3Manipulation.hpp"
 #include "math/integration/Integrate.hpp"
 #include "sibling/SecondOrderSystems.hpp"
+#include "ExpectThrow.hpp"
 
 #include <gtest/gtest.h>
 
@@ -204,15 +205,8 @@ TEST(HHT, SetupRefusesARotationLayoutThatDoesNotFitTheVectors)
     } uneven(Eigen::MatrixXd::Identity(1, 1), Eigen::MatrixXd::Zero(1, 1), Eigen::MatrixXd::Identity(1, 1),
              Eigen::VectorXd::Ones(1), Eigen::VectorXd::Zero(1), Eigen::VectorXd::Zero(1), 0.0);
     OpenHHT unevenStepper(uneven);
-    try
-    {
-        unevenStepper.setup(0.0);
-        FAIL() << "no exception";
-    }
-    catch (StepperException const& e)
-    {
-        EXPECT_NE(std::string(e.what()).find("2 accelerations"), std::string::npos) << e.what();
-    }
+    std::string const message(TestSupport::MessageOf<StepperException>([&] { unevenStepper.setup(0.0); }));
+    EXPECT_NE(message.find("2 accelerations"), std::string::npos) << message;
     EXPECT_EQ(uneven.calls("computeDynamicEquationComponents"), 0u);
 
     // Counts that change between the base's set-up and the stepper's own.
@@ -658,15 +652,9 @@ TEST(HHT, PredictionModeOutsideTheEnumerationIsRefused)
     stepper.setPredictionMode(Steppers::CONSTANT_ACCELERATION);
     for (int const value : {3, 9, -5})
     {
-        try
-        {
-            stepper.setPredictionMode(static_cast<Steppers::HHTPredictionMode>(value));
-            ADD_FAILURE() << value;
-        }
-        catch (std::invalid_argument const& e)
-        {
-            EXPECT_NE(std::string(e.what()).find("got " + std::to_string(value)), std::string::npos) << e.what();
-        }
+        std::string const message(TestSupport::MessageOf<std::invalid_argument>(
+            [&] { stepper.setPredictionMode(static_cast<Steppers::HHTPredictionMode>(value)); }));
+        EXPECT_NE(message.find("got " + std::to_string(value)), std::string::npos) << message;
         EXPECT_EQ(stepper.predictionMode_, Steppers::CONSTANT_ACCELERATION);
     }
 }

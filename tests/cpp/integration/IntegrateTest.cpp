@@ -4,6 +4,7 @@
 
 #include "Interrupts.hpp"
 #include "sibling/Systems.hpp"
+#include "ExpectThrow.hpp"
 
 #include <gtest/gtest.h>
 
@@ -282,15 +283,7 @@ TEST(Integrate, PullReachesEveryStep)
 
 std::string BusyMessage_(StepperABC& stepper)
 {
-    try
-    {
-        StepperABC::Claim const claim(stepper);
-    }
-    catch (StepperException const& e)
-    {
-        return e.what();
-    }
-    return "";
+    return TestSupport::MessageOf<StepperException>([&] { StepperABC::Claim const claim(stepper); });
 }
 
 TEST(Integrate, AClaimedStepperIsRefusedAtOnceAndReleasedAfterEveryRun)
@@ -309,15 +302,15 @@ TEST(Integrate, AClaimedStepperIsRefusedAtOnceAndReleasedAfterEveryRun)
     RecordingObserver finished;
     RunCapturing(stepper, 0.0, 1.0, 0.1, finished);
     EXPECT_TRUE(finished.hasFinished());
-    EXPECT_EQ(BusyMessage_(*stepper), "");
+    EXPECT_EQ(BusyMessage_(*stepper), "nothing thrown");
     system.failAt(system.calls("computeStateDerivative") + 3, FirstOrderSystem::Failure::THROW);
     RecordingObserver failed;
     RunCapturing(stepper, 0.0, 1.0, 0.1, failed);
     EXPECT_FALSE(failed.hasFinished());
-    EXPECT_EQ(BusyMessage_(*stepper), "");
+    EXPECT_EQ(BusyMessage_(*stepper), "nothing thrown");
     auto const empty(std::make_shared<Euler>());
     EXPECT_THROW(Integrate(empty, 0.0, 1.0, 0.1, failed, false), StepperException);
-    EXPECT_EQ(BusyMessage_(*empty), "");
+    EXPECT_EQ(BusyMessage_(*empty), "nothing thrown");
 }
 
 // The system starts a run of its own stepper from inside a step: refused, and the outer run
@@ -369,7 +362,7 @@ TEST(Integrate, ARunEnteredFromItsOwnSystemIsRefused)
             EXPECT_FALSE(observer.hasFinished());
             EXPECT_EQ(observer.nIntegrationSteps(), 1u);
         }
-        EXPECT_EQ(BusyMessage_(*stepper), "");
+        EXPECT_EQ(BusyMessage_(*stepper), "nothing thrown");
     }
 }
 
@@ -414,7 +407,7 @@ TEST(Integrate, AnInterruptionIsRecordedThenLeavesTheRun)
             EXPECT_EQ(observer.getException(), message);
             EXPECT_EQ(observer.nIntegrationSteps(), 1u);
             EXPECT_EQ(observer.getLastState().size(), 1);
-            EXPECT_EQ(BusyMessage_(*stepper), "");
+            EXPECT_EQ(BusyMessage_(*stepper), "nothing thrown");
         }
     }
 }

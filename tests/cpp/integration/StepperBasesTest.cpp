@@ -2,6 +2,7 @@
 #include "math/integration/steppers/Euler.hpp"
 
 #include "sibling/Systems.hpp"
+#include "ExpectThrow.hpp"
 
 #include <gtest/gtest.h>
 
@@ -62,19 +63,7 @@ struct SecondOrderProbe : SecondOrderStepperABC
     Tarn::Math::StateIndexer const& indexer() const { return stateIndexer; }
 };
 
-template <typename F>
-std::string MessageOf(F f)
-{
-    try
-    {
-        f();
-    }
-    catch (std::exception const& e)
-    {
-        return e.what();
-    }
-    return "nothing thrown";
-}
+using TestSupport::MessageOf;
 
 TEST(StepperABC, TheTwoConstructorsSetDifferentTolerances)
 {

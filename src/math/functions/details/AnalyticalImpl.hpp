@@ -38,18 +38,7 @@ Analytical<NIn, NOut, T>::Analytical(FormulasType const& formulas, NamesType con
                                      DerivativeType firstDer) :
     Analytical(formulas, variables)
 {
-    std::size_t depth(0);
-    if constexpr (NOut == 1)
-    {
-        depth = firstDer.derivativeDepth_();
-    }
-    else
-    {
-        for (auto const& derivative : firstDer)
-        {
-            depth = std::max(depth, derivative.derivativeDepth_());
-        }
-    }
+    std::size_t const depth(depthOf_(firstDer));
     if (depth + 1 > maxDerivativeDepth)
     {
         throw std::invalid_argument("Invalid derivative objects: nested " + std::to_string(depth + 1)
@@ -62,22 +51,24 @@ Analytical<NIn, NOut, T>::Analytical(FormulasType const& formulas, NamesType con
 template <std::size_t NIn, std::size_t NOut, typename T>
 std::size_t Analytical<NIn, NOut, T>::derivativeDepth_() const
 {
-    if (derivatives_.empty())
-    {
-        return 0;
-    }
+    return derivatives_.empty() ? 0 : 1 + depthOf_(derivatives_.front());
+}
+
+template <std::size_t NIn, std::size_t NOut, typename T>
+std::size_t Analytical<NIn, NOut, T>::depthOf_(DerivativeType const& derivative)
+{
     if constexpr (NOut == 1)
     {
-        return 1 + derivatives_.front().derivativeDepth_();
+        return derivative.derivativeDepth_();
     }
     else
     {
         std::size_t depth(0);
-        for (auto const& derivative : derivatives_.front())
+        for (auto const& each : derivative)
         {
-            depth = std::max(depth, derivative.derivativeDepth_());
+            depth = std::max(depth, each.derivativeDepth_());
         }
-        return 1 + depth;
+        return depth;
     }
 }
 

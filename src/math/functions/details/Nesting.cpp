@@ -9,18 +9,9 @@ namespace Details {
 
 __thread ThreadDepths threadDepths __attribute__((tls_model("initial-exec"))) = {0, 0};
 
-NestingLevel::NestingLevel(std::string (*refusal)())
+void RefuseNesting(std::string (*refusal)())
 {
-    if (threadDepths.nesting >= maxNesting)
-    {
-        throw Tools::Exceptions::TarnException(refusal());
-    }
-    ++threadDepths.nesting;
-}
-
-NestingLevel::~NestingLevel()
-{
-    --threadDepths.nesting;
+    throw Tools::Exceptions::TarnException(refusal());
 }
 
 } // namespace Details

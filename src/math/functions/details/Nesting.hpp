@@ -25,15 +25,45 @@ struct ThreadDepths
 };
 extern __thread ThreadDepths threadDepths __attribute__((tls_model("initial-exec")));
 
+// Throws TarnException with the message that refusal makes.
+[[noreturn]] void RefuseNesting(std::string (*refusal)());
+
 // Holds one level for as long as it lives. Throws TarnException with the message that refusal
-// makes when the thread holds maxNesting levels already.
+// makes when the thread holds maxNesting levels already. Inline: it stands around every
+// evaluation of the kinds that nest.
 class NestingLevel
 {
 public:
-    explicit NestingLevel(std::string (*refusal)());
-    ~NestingLevel();
+    explicit NestingLevel(std::string (*refusal)())
+    {
+        if (threadDepths.nesting >= maxNesting)
+        {
+            RefuseNesting(refusal);
+        }
+        ++threadDepths.nesting;
+    }
+    ~NestingLevel() { --threadDepths.nesting; }
     NestingLevel(NestingLevel const&) = delete;
     NestingLevel& operator=(NestingLevel const&) = delete;
+};
+
+// Gives one of this thread's depths back, as it was when the restorer was made, on every exit
+// of its scope, exceptions included.
+class DepthRestorer
+{
+public:
+    explicit DepthRestorer(int& depth) :
+        depth_(depth),
+        saved_(depth)
+    {
+    }
+    ~DepthRestorer() { depth_ = saved_; }
+    DepthRestorer(DepthRestorer const&) = delete;
+    DepthRestorer& operator=(DepthRestorer const&) = delete;
+
+private:
+    int& depth_;
+    int const saved_;
 };
 
 } // namespace Details
