@@ -11,6 +11,13 @@ def run_code(code, cwd="/", check=False, timeout=None):
                           check=check, timeout=timeout)
 
 
+def run_checked(code, cwd="/", timeout=None):
+    """run_code, failing the test with what the interpreter wrote unless it ended normally."""
+    out = run_code(code, cwd=cwd, timeout=timeout)
+    assert out.returncode == 0, out.stderr + out.stdout
+    return out
+
+
 # The smallest thread stack the module is made for: every limit it sets on names, chains and
 # nesting holds on a thread started after threading.stack_size(MINIMUM_STACK). A Debug build
 # under AddressSanitizer takes some twenty times the stack for the same work, so the tests

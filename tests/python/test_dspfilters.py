@@ -3,7 +3,7 @@ import pytest
 import scipy.signal as signal
 
 from _Math import DspFilters
-from fresh_interpreter import run_code
+from fresh_interpreter import run_checked
 
 DESIGNS = [
     DspFilters.ButterworthLowPassOrder1,
@@ -135,8 +135,7 @@ try:
 except TypeError:
     print("ok")
 """
-    out = run_code(code)
-    assert out.returncode == 0, out.stderr + out.stdout
+    out = run_checked(code)
     assert out.stdout.strip() == "ok"
 
 
@@ -170,8 +169,7 @@ except RuntimeError as error:
 else:
     raise SystemExit("accepted")
 """
-    out = run_code(code)
-    assert out.returncode == 0, out.stderr + out.stdout
+    out = run_checked(code)
     assert out.stdout.strip() == f"_Math.DspFilters.{refused} object was never initialised: its __init__ did not run"
 
 
@@ -389,6 +387,5 @@ for v in (-1, 2 ** 32):
     else:
         raise SystemExit(f"ParamId({v}) accepted")
 """
-    out = run_code(code)
-    assert out.returncode == 0, out.stderr + out.stdout
+    out = run_checked(code)
     assert out.stdout.strip() == str([16, 17, 100000, 2 ** 31, 2 ** 32 - 1])

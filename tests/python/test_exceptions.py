@@ -4,7 +4,7 @@ import pytest
 
 import _Math
 import _MathTestSibling as sib
-from fresh_interpreter import run_code
+from fresh_interpreter import run_checked
 
 
 @pytest.mark.parametrize(
@@ -84,8 +84,7 @@ assert not sib.has_storage(probe)
 probe.__init__()
 print(probe.get())
 """
-    out = run_code(code, cwd=pathlib.Path(__file__).parent)
-    assert out.returncode == 0, out.stderr + out.stdout
+    out = run_checked(code, cwd=pathlib.Path(__file__).parent)
     assert out.stdout.splitlines() == [
         "_MathTestSibling.Probe object was never initialised: its __init__ did not run", "7"]
 
@@ -111,8 +110,7 @@ built.clear()
 D.ButterworthLowPassOrder1().setParams(built)
 print(built.get())
 """
-    out = run_code(code, cwd=pathlib.Path(__file__).parent)
-    assert out.returncode == 0, out.stderr + out.stdout
+    out = run_checked(code, cwd=pathlib.Path(__file__).parent)
     assert out.stdout.splitlines() == ["Both object was never initialised: its __init__ did not run"] * 3 + ["7"]
 
 
@@ -145,6 +143,5 @@ for call, cls in zip({UNCONSTRUCTED_ARGUMENTS!r}, {UNCONSTRUCTED_CLASSES!r}):
         raise SystemExit(call + ": accepted")
     print(call, sib.has_storage(new))
 """
-    out = run_code(code, cwd=pathlib.Path(__file__).parent)
-    assert out.returncode == 0, out.stderr + out.stdout
+    out = run_checked(code, cwd=pathlib.Path(__file__).parent)
     assert out.stdout.splitlines() == [f"{call} False" for call in UNCONSTRUCTED_ARGUMENTS]

@@ -5,7 +5,7 @@ import numpy as np
 import pytest
 
 from _Math import _Functions as F
-from fresh_interpreter import run_code
+from fresh_interpreter import run_checked, run_code
 from functions_catalogue import BASES, CONCRETE, make, point
 
 IDS = [name for name, *_ in CONCRETE]
@@ -220,8 +220,7 @@ def test_method_without_its_object_raises(missing, error):
         print(checked)
     """)
     tests_dir = __import__("pathlib").Path(__file__).parent
-    out = run_code(script, cwd=tests_dir)
-    assert out.returncode == 0, out.stderr + out.stdout
+    out = run_checked(script, cwd=tests_dir)
     assert int(out.stdout) > 500
 
 
@@ -257,8 +256,7 @@ def test_function_argument_without_its_object_raises(call, none_error, never_con
         else:
             raise SystemExit("accepted")
     """)
-    out = run_code(script)
-    assert out.returncode == 0, out.stderr + out.stdout
+    out = run_checked(script)
 
 
 def test_evaluation_error_reaches_python():

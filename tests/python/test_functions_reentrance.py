@@ -7,15 +7,13 @@ import threading
 import pytest
 
 from _Math import _Functions as F
-from fresh_interpreter import run_code
+from fresh_interpreter import run_checked
 
 REFUSAL = "Evaluation refused: another thread is evaluating this function object"
 
 
 def run_fresh(code):
-    out = run_code(textwrap.dedent(code), timeout=120)
-    assert out.returncode == 0, out.stderr + out.stdout
-    return out.stdout.split()
+    return run_checked(textwrap.dedent(code), timeout=120).stdout.split()
 
 
 def reentering(f, inner_point, value):

@@ -7,7 +7,7 @@ import pytest
 
 import _Math
 import _MathTestSibling as sib
-from fresh_interpreter import run_code
+from fresh_interpreter import run_checked
 from ode_runs import integrate
 
 O = _Math.ODEIntegration
@@ -70,8 +70,7 @@ for s in (stepper, other):
     O.Integrate(s, 0.0, 1.0, 0.01, observer)
     print(observer.has_finished(), round(observer.last_state()[0], 2))
 """
-    result = run_code(code, cwd=str(pathlib.Path(__file__).parent))
-    assert result.returncode == 0, result.stderr
+    result = run_checked(code, cwd=str(pathlib.Path(__file__).parent))
     assert result.stdout == "True 0.37\nTrue 0.37\n"
 
 

@@ -9,7 +9,7 @@ import pytest
 
 import _Math
 import _MathTestSibling as sib
-from fresh_interpreter import run_code
+from fresh_interpreter import run_checked
 
 O = _Math.ODEIntegration
 BUSY = "Stepper is busy: it is already running"
@@ -44,8 +44,7 @@ PRELUDE = "import json, numpy as np, conftest, _Math, _MathTestSibling as sib\nO
 
 
 def run_fresh(code):
-    completed = run_code(PRELUDE + SYSTEMS + code, cwd=HERE, timeout=600)
-    assert completed.returncode == 0, completed.stderr[-3000:]
+    completed = run_checked(PRELUDE + SYSTEMS + code, cwd=HERE, timeout=600)
     lines = [line for line in completed.stdout.splitlines() if line.startswith("RESULT ")]
     assert len(lines) == 1, completed.stdout[-3000:]
     return json.loads(lines[0][len("RESULT "):])
