@@ -527,21 +527,12 @@ std::shared_ptr<void const> ExpressionParser<T, Iterator>::variableStorage() con
 
 namespace {
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // What lexeme[table >> !wordChar] reads in the grammar, on the table's tree directly: the
 // blanks, then the longest key, which must not be followed by a letter, digit or "_".
 template <typename Table, typename Filter, typename Iterator>
 typename Table::value_type* ReadName(Table const& table, Filter filter, Iterator& first, Iterator last)
 {
-    Iterator i(first);
-    while (i != last && IsBlank(*i))
-    {
-        ++i;
-    }
+    Iterator i(Details::SkipBlanks(first, last));
     auto* const value(table.lookup->find(i, last, filter));
     if (value == nullptr || WordGoesOnAt(i, last))
     {

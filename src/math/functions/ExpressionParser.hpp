@@ -170,6 +170,19 @@ namespace Details {
 // fails at the same point.
 constexpr int MaxGrammarDepth = 200;
 
+// Past the blanks that the grammar skips between its tokens, as both ways of reading a formula
+// must skip them alike.
+template <typename Iterator>
+Iterator SkipBlanks(Iterator first, Iterator last)
+{
+    while (first != last && (*first == ' ' || *first == '\t' || *first == '\n' || *first == '\v' || *first == '\f'
+                             || *first == '\r'))
+    {
+        ++first;
+    }
+    return first;
+}
+
 } // namespace Details
 
 } // namespace Functions

@@ -47,11 +47,6 @@ struct Node
     Index kids[5];
 };
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // Reads the formula as the grammar does: the same rules, alternatives in the same order, the
 // same repetitions and the same depth counting, with a tree in place of values. Where the
 // grammar drops an attempt after part of it has matched, the tree built for it is dropped too;
@@ -74,10 +69,7 @@ public:
         {
             return false;
         }
-        while (first != last_ && IsBlank(*first))
-        {
-            ++first;
-        }
+        first = SkipBlanks(first, last_);
         if (first != last_)
         {
             verdict_ = FormulaProgram::Verdict::ReadingOnly;
@@ -148,11 +140,7 @@ private:
 
     bool literal(Iterator& i, char c) const
     {
-        Iterator j(i);
-        while (j != last_ && IsBlank(*j))
-        {
-            ++j;
-        }
+        Iterator j(SkipBlanks(i, last_));
         if (j == last_ || *j != c)
         {
             return false;
@@ -163,11 +151,7 @@ private:
 
     bool power(Iterator& i) const
     {
-        Iterator j(i);
-        while (j != last_ && IsBlank(*j))
-        {
-            ++j;
-        }
+        Iterator j(SkipBlanks(i, last_));
         if (j == last_ || *j != '*' || ++j == last_ || *j != '*')
         {
             return false;

@@ -2,6 +2,8 @@
 
 #include "geometry/RotatorTypeEnum.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -117,21 +119,33 @@ void AddIncrement(State const& y, Eigen::VectorXd const& d, State& out)
     ApplyIncrement(y, d, out);
 }
 
+// Read in place, once per try: the segments come in order of their first index, so the scalar
+// parts are met walking the components.
 double LargestDeviation(State const& difference)
 {
-    Eigen::VectorXd error(difference);
     if (difference.indexer.needsReset)
     {
         difference.indexer.resetIndices_();
     }
-    for (auto const& [k, segment] : difference.indexer.indexers)
+    auto segment(difference.indexer.indexers.cbegin());
+    auto const end(difference.indexer.indexers.cend());
+    double largest(0.0);
+    for (Eigen::Index i = 0; i < difference.size(); ++i)
     {
-        if (segment.type == Geometry::RotatorTypeEnum::QUATERNION)
+        while (segment != end && segment->first < i)
         {
-            error[k] -= 1.0;
+            ++segment;
         }
+        bool const scalarPart(segment != end && segment->first == i
+                              && segment->second.type == Geometry::RotatorTypeEnum::QUATERNION);
+        double const deviation(std::abs(difference[i] - (scalarPart ? 1.0 : 0.0)));
+        if (std::isnan(deviation))
+        {
+            return deviation;
+        }
+        largest = std::max(largest, deviation);
     }
-    return error.size() > 0 ? error.cwiseAbs().maxCoeff<Eigen::PropagateNaN>() : 0.0;
+    return largest;
 }
 
 } // namespace Details
