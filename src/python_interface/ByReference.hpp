@@ -17,15 +17,19 @@ template <typename C>
 class Constructed
 {
 public:
-    explicit Constructed(C& object) :
-        object_(&object)
+    Constructed(C& object, pybind11::handle source) :
+        object_(&object),
+        source_(source)
     {
     }
 
     C& get() const { return *object_; }
+    // The Python object the argument was taken from, borrowed for the length of the call.
+    pybind11::handle source() const { return source_; }
 
 private:
     C* object_;
+    pybind11::handle source_;
 };
 
 namespace Details {
@@ -153,6 +157,7 @@ public:
     {
         auto const& generic(static_cast<type_caster_generic const&>(caster_));
         Tarn::PythonInterface::Details::RequireConstructed(src, generic.typeinfo);
+        source_ = src;
         return caster_.load(src, convert);
     }
 
@@ -161,11 +166,12 @@ public:
 
     explicit operator Tarn::PythonInterface::Constructed<C>()
     {
-        return Tarn::PythonInterface::Constructed<C>(static_cast<Object_&>(caster_));
+        return Tarn::PythonInterface::Constructed<C>(static_cast<Object_&>(caster_), source_);
     }
 
 private:
     make_caster<Object_> caster_;
+    handle source_;
 };
 
 } // namespace detail

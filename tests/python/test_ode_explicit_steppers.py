@@ -58,8 +58,11 @@ def test_use_before_setup_is_refused(name):
 
 @pytest.mark.parametrize("name", EXPLICIT)
 def test_the_stepper_keeps_its_system_alive(name):
+    # Then each stepper, made by its class and by GetStepper, holds only the system it uses: the
+    # systems it replaced, and those refused as busy from inside a run, are freed.
     code = f"""
-import gc, conftest, _Math, _MathTestSibling as sib
+import gc, weakref, conftest, _Math, _MathTestSibling as sib
+import numpy as np
 O = _Math.ODEIntegration
 stepper = O.{name}(sib.Exponential(-1.0, [1.0]))
 other = O.{name}()
@@ -69,9 +72,34 @@ for s in (stepper, other):
     observer = sib.RecordingObserver()
     O.Integrate(s, 0.0, 1.0, 0.01, observer)
     print(observer.has_finished(), round(observer.last_state()[0], 2))
+
+type_ = {{"Dopri5": "ERK_DOPRI5"}}.get("{name}", "{name}".upper())
+for stepper in (O.{name}(sib.Exponential(-1.0, [1.0])),
+                O.GetStepper(getattr(O.StepperType, type_), sib.Exponential(-1.0, [1.0]))):
+    gone = []
+    for k in range(50):
+        # Half of them with a right-hand side of their own.
+        system = sib.Exponential(-1.0, [1.0]) if k % 2 else sib.Callable(np.ones(3), lambda t, y: -y)
+        gone.append(weakref.ref(system))
+        stepper.setIntegrable(system)
+    def busy(t, y):
+        system = sib.Exponential(-1.0, [1.0])
+        gone.append(weakref.ref(system))
+        try:
+            stepper.setIntegrable(system)
+        except O.StepperException:
+            pass
+        return -y
+    stepper.setIntegrable(sib.Callable(np.ones(3), busy))
+    observer = sib.RecordingObserver()
+    O.Integrate(stepper, 0.0, 1.0, 0.1, observer)
+    stepper.setIntegrable(sib.Exponential(-1.0, [1.0]))
+    del system
+    gc.collect()
+    print(observer.has_finished(), len(gone) > 60, sum(r() is not None for r in gone))
 """
     result = run_checked(code, cwd=str(pathlib.Path(__file__).parent))
-    assert result.stdout == "True 0.37\nTrue 0.37\n"
+    assert result.stdout == "True 0.37\nTrue 0.37\n" + "True True 0\n" * 2
 
 
 # The largest error over the observed states of y' = -y + sin 3t on [0, 2]: the error at the end

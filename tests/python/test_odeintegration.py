@@ -234,25 +234,131 @@ def test_adaptive_parameters_reach_the_run():
     assert observer.n_integration_steps() == 0
 
 
+# The stepper holds exactly the system it uses: the last outside reference to it may go between
+# runs, from inside a run or from another thread during a run, and the run stays exact; the
+# systems it replaced, and those refused as busy during a run, are freed, and the system of a
+# stepper left to the interpreter's end goes with it.
 @pytest.mark.parametrize("attach", ["init", "setIntegrable", "GetStepper"])
-def test_the_stepper_keeps_its_system_alive(attach):
+@pytest.mark.parametrize("name", ["Euler", "HHT"])
+def test_the_stepper_keeps_its_system_alive(name, attach):
     code = f"""
-import gc, sys, conftest, _Math, _MathTestSibling as sib
+import gc, os, threading, weakref
+import numpy as np
+import conftest, _Math, _MathTestSibling as sib
 O = _Math.ODEIntegration
-system = sib.Exponential(-1.0, [1.0])
-if "{attach}" == "init":
-    stepper = O.Euler(system)
-elif "{attach}" == "GetStepper":
-    stepper = O.GetStepper(O.StepperType.EULER, integrable=system)
-else:
-    stepper = O.Euler()
+name, attach = "{name}", "{attach}"
+
+def make(hook=None):
+    if name == "HHT":
+        system = sib.Duffing(1.0, 0.2, 4.0, 3.0, 2.0, 1.7, 0.5, 0.0)
+        if hook:
+            system.on_forces(lambda call, t: hook())
+        return system
+    def f(t, y):
+        if hook:
+            hook()
+        return np.array([y[1], -y[0] - 0.3 * y[1]])
+    return sib.Callable(np.array([1.0, 0.0]), f)
+
+def attached(system):
+    if attach == "init":
+        return getattr(O, name)(system)
+    if attach == "GetStepper":
+        return O.GetStepper(getattr(O.StepperType, name.upper()), system)
+    stepper = getattr(O, name)()
     stepper.setIntegrable(system)
+    return stepper
+
+def run(stepper):
+    observer = sib.RecordingObserver()
+    O.Integrate(stepper, 0.0, 1.0, 0.05, observer)
+    assert observer.has_finished(), observer.exception()
+    state = observer.last_pos() if name == "HHT" else observer.last_state()
+    return np.asarray(state).tolist()
+
+def hook():
+    calls[0] += 1
+    if calls[0] <= 5:
+        other = make()
+        refused.append(weakref.ref(other))
+        try:
+            stepper.setIntegrable(other)
+        except O.StepperException as error:
+            assert str(error) == "Stepper is busy: it is already running"
+        else:
+            raise AssertionError("a busy stepper took a system")
+        del other
+    if calls[0] == 3:
+        if drop == "right-hand side":
+            holder.clear()
+            gc.collect()
+        elif drop == "thread":
+            started.set()
+            assert dropped.wait(60)
+    assert current() is not None
+
+def drop_from_a_thread():
+    assert started.wait(60)
+    holder.clear()
+    gc.collect()
+    dropped.set()
+
+reference = run(attached(make()))
+for drop in ("between runs", "right-hand side", "thread"):
+    holder, refused, calls = [make(hook)], [], [0]
+    started, dropped = threading.Event(), threading.Event()
+    current = weakref.ref(holder[0])
+    stepper = attached(holder[0])
+    # A daemon, so that a failed run cannot keep the interpreter waiting for it.
+    thread = threading.Thread(target=drop_from_a_thread, daemon=True)
+    if drop == "between runs":
+        holder.clear()
+        gc.collect()
+    elif drop == "thread":
+        thread.start()
+    assert run(stepper) == reference, drop
+    if drop == "thread":
+        thread.join()
+    assert not holder and current() is not None and calls[0] > 5, drop
+    gc.collect()
+    assert [r() for r in refused] == [None] * 5, drop
+
+replaced = [current]
+for _ in range(20):
+    system = make()
+    replaced.append(weakref.ref(system))
+    stepper.setIntegrable(system)
+stepper.setIntegrable(system)
+current = weakref.ref(system)
 del system
 gc.collect()
-observer = sib.RecordingObserver()
-O.Integrate(stepper, 0.0, 1.0, 0.01, observer)
-print(observer.has_finished(), round(observer.last_state()[0], 2))
+assert [r() for r in replaced[:-1]] == [None] * 20 and current() is not None
+assert run(stepper) == reference
+del stepper
+gc.collect()
+assert current() is None
+
+# At the end the stepper, and with it its system, goes with this module's globals. Nothing the
+# system holds may refer to them: the reference the system holds is hidden from the collector,
+# and would keep them alive to the end.
+released = {{"write": os.write, "line": b"released\\n"}}
+exec('''
+class Released:
+    def __call__(self, a, b):
+        return -b
+    # Written straight to the descriptor: sys.stdout may be gone by then.
+    def __del__(self):
+        write(1, line)
+''', released)
+if name == "HHT":
+    system = sib.Duffing(1.0, 0.2, 4.0, 3.0, 2.0, 1.7, 0.5, 0.0)
+    system.on_forces(released["Released"]())
+else:
+    system = sib.Callable(np.array([1.0, 0.0]), released["Released"]())
+left = attached(system)
+del system
+print("ok", flush=True)
 """
     import pathlib
     result = run_checked(code, cwd=str(pathlib.Path(__file__).parent))
-    assert result.stdout == "True 0.37\n"
+    assert result.stdout == "ok\nreleased\n"

@@ -26,7 +26,8 @@ StepperABC::StepperABC(IntegrableABC& system) :
     residualNorm(0.0),
     stateIndexer(),
     isSetUp_(false),
-    claimed_(false)
+    claimed_(false),
+    integrableHolder_()
 {
 }
 
@@ -46,7 +47,8 @@ StepperABC::StepperABC() :
     residualNorm(0.0),
     stateIndexer(),
     isSetUp_(false),
-    claimed_(false)
+    claimed_(false),
+    integrableHolder_()
 {
 }
 
@@ -69,6 +71,12 @@ void StepperABC::setIntegrable(IntegrableABC& system)
 {
     integrable = &system;
     isSetUp_ = false;
+}
+
+std::shared_ptr<void const> StepperABC::exchangeIntegrableHolder(std::shared_ptr<void const> holder) noexcept
+{
+    integrableHolder_.swap(holder);
+    return holder;
 }
 
 void StepperABC::setAdaptiveStepParameters(bool useAdaptiveStep, double minimumStep, double maximumStep,

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <memory>
 
 namespace Tarn {
 namespace Math {
@@ -55,6 +56,12 @@ public:
     virtual ~StepperABC();
 
     virtual void setIntegrable(IntegrableABC& integrable);
+    // Whatever keeps the current system alive for as long as the stepper uses it, type-erased so
+    // that the core knows nothing of its callers' object models; empty while the caller keeps
+    // the system alive itself. A caller that replaces the system installs the new holder
+    // here, under the stepper's Claim, and gets the previous one back: it lets that go only
+    // after the Claim ends, since letting it go may run code of its own that calls the stepper.
+    std::shared_ptr<void const> exchangeIntegrableHolder(std::shared_ptr<void const> holder) noexcept;
     // maxStepIterations is truncated toward zero; NaN, a negative value or one of 2^64 and
     // above is refused with std::invalid_argument and nothing is stored.
     virtual void setAdaptiveStepParameters(bool useAdaptive, double minStep, double maxStep, double aTol, double rTol,
@@ -113,6 +120,7 @@ protected:
 private:
     bool isSetUp_;
     std::atomic<bool> claimed_;
+    std::shared_ptr<void const> integrableHolder_;
 };
 
 // Base of the steppers of first-order systems: a state and its derivative.

@@ -28,14 +28,19 @@ void IntegrateByType_(Type type, Constructed<IntegrableABC> system, double t0, d
 
 void exportGetStepper(py::module_& module)
 {
-    // The stepper keeps a plain reference to its system: the returned object keeps the system's
-    // Python object alive. The binding layer hands out the stepper's concrete class.
+    // The stepper keeps a plain reference to its system and holds the system's Python object
+    // until the system is replaced. The binding layer hands out the stepper's concrete class.
     module.def(
         "GetStepper",
         [](Type type, std::optional<Constructed<IntegrableABC>> system) {
-            return TMIO::GetStepper(type.get(), system ? &system->get() : nullptr);
+            auto stepper(TMIO::GetStepper(type.get(), system ? &system->get() : nullptr));
+            if (system)
+            {
+                stepper->exchangeIntegrableHolder(HoldPythonObject(system->source()));
+            }
+            return stepper;
         },
-        py::arg("stepperType"), py::arg("integrable") = py::none(), py::keep_alive<0, 2>());
+        py::arg("stepperType"), py::arg("integrable") = py::none());
 }
 
 void exportIntegrateByType(py::module_& module)

@@ -14,6 +14,9 @@ namespace py = pybind11;
 
 namespace {
 
+namespace TMIO = Tarn::Math::Integration::ODE;
+using TMIO::Steppers::StepperABC;
+
 // A Python error that is not an Exception (KeyboardInterrupt, SystemExit, GeneratorExit) asks
 // the program to stop: a run must not record it as its failure and return as if nothing
 // happened.
@@ -28,13 +31,24 @@ bool IsPythonInterruption_(std::exception const& error)
     return !python->matches(PyExc_Exception);
 }
 
+// Replaces the system under the stepper's Claim, installing the new system's holder before the
+// old one is let go, so that giving a stepper its own system again is safe. The old holder is let
+// go once the Claim has ended: dropping the last reference to a system can run Python code,
+// which may call this stepper. A refused call keeps nothing.
+void SetIntegrable_(Constructed<StepperABC> self, Constructed<TMIO::IntegrableABC> system)
+{
+    std::shared_ptr<void const> holder(HoldPythonObject(system.source()));
+    {
+        StepperABC::Claim const claim(self.get());
+        self.get().setIntegrable(system.get());
+        holder = self.get().exchangeIntegrableHolder(std::move(holder));
+    }
+}
+
 } // namespace
 
 void exportInterfaces(py::module_& module)
 {
-    namespace TMIO = Tarn::Math::Integration::ODE;
-    using TMIO::Steppers::StepperABC;
-
     // No constructors: systems and observers come from other extension modules, whose classes
     // derive from these with the same holder kinds.
     py::class_<TMIO::IntegrableABC, std::shared_ptr<TMIO::IntegrableABC>>(module, "IntegrableABC");
@@ -50,7 +64,7 @@ void exportInterfaces(py::module_& module)
     // move its time or swap its system, which a run in progress reads and writes through. The
     // other entries change settings that a step reads afresh and touch no buffer.
     py::class_<StepperABC, std::shared_ptr<StepperABC>>(module, "StepperABC")
-        .def("setIntegrable", Claiming(&StepperABC::setIntegrable), py::keep_alive<1, 2>())
+        .def("setIntegrable", &SetIntegrable_)
         .def("setup", Claiming(&StepperABC::setup))
         .def("advance", Claiming(&StepperABC::advance))
         .def("getTime", ByReference(&StepperABC::getTime))
