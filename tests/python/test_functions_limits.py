@@ -40,6 +40,35 @@ def test_names_up_to_the_limit_work():
     """) == "9.0"
 
 
+# Names chained so that each one lengthens the path of the one before: the tables' tree is then
+# as deep as the names are many. A name may hold any byte.
+@pytest.mark.parametrize("names", [
+    "[bytes([127]) * p + bytes([c]) for p in range(20) for c in range(1, 128)]",
+    "[b'a' * 230 + bytes([127]) * p + bytes([c]) for p in range(19) for c in range(1, 128)]",
+    f"[bytes([255]) * p + bytes([c]) for p in range({40 if SANITIZED else 100}) for c in range(1, 255)]",
+    "['f%05d' % k for k in range(20000)]",
+], ids=["2540 chained", "after a long prefix", "every byte", "natural"])
+def test_any_names_are_copied_released_and_read_on_a_small_stack(names):
+    assert on_small_stack(f"""
+        names = {names}
+        # The deepest name, where a formula can spell it.
+        last = names[-1].decode('latin-1') if isinstance(names[-1], bytes) else names[-1]
+        call = last if last.isascii() else 'g'
+        sub = F.R1ToR1Analytical('2 * t + 1', 't')
+        f = F.R1ToR1Analytical('x * ' + call + '(x) + g(x)', 'x')
+        for name in names:
+            f.addFunctor(name, sub)
+        f.addFunctor('g', sub)
+        # A derivative object is a copy of the function it is built from.
+        copied = F.R1ToR1Analytical('x', 'x', f)
+        values = [f(3.0), f.dEval(3.0), copied.dEval(3.0)]
+        del f, copied
+        reference = F.R1ToR1Analytical('x * g(x) + g(x)', 'x')
+        reference.addFunctor('g', sub)
+        return values == [reference(3.0), reference.dEval(3.0), reference(3.0)], values[0]
+    """) == "(True, 28.0)"
+
+
 @pytest.mark.parametrize("build", [
     # Each scaled-axis function holds the one it wraps.
     """

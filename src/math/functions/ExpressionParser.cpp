@@ -242,26 +242,41 @@ ExpressionParser<T, Iterator>::ExpressionParser(ExpressionParser const& other) :
     userFunctions5_ = other.userFunctions5_;
 }
 
-// The rules refer to this parser's own tables, so they stay; only the mark is cleared.
+namespace {
+
+// A table's own tree, copied from that of another table.
+template <typename Table>
+auto CopyLookup(Table const& table)
+{
+    return boost::make_shared<typename decltype(table.lookup)::element_type>(*table.lookup);
+}
+
+} // namespace
+
+// The rules refer to this parser's own tables, so they stay; only their trees are replaced and
+// the mark is cleared. Every tree is copied before anything of this parser is given up: a copy
+// that runs out of memory leaves the parser as it was, rather than holding names whose function
+// objects were already taken.
 template <typename T, typename Iterator>
 ExpressionParser<T, Iterator>& ExpressionParser<T, Iterator>::operator=(ExpressionParser const& other)
 {
+    auto variables(CopyLookup(other.variables_));
+    auto functions1(CopyLookup(other.userFunctions1_));
+    auto functions2(CopyLookup(other.userFunctions2_));
+    auto functions3(CopyLookup(other.userFunctions3_));
+    auto functions4(CopyLookup(other.userFunctions4_));
+    auto functions5(CopyLookup(other.userFunctions5_));
     std::vector<std::shared_ptr<void const>> replaced;
-    // The grammar's own operator& builds a parser expression: the address is taken plainly.
-    if (this != std::addressof(other))
-    {
-        takeUserFunctions_(replaced);
-    }
+    takeUserFunctions_(replaced);
     // A compiled formula may still be reading the storage of the variables being replaced (a
     // sub-function that assigns the parser of the formula calling it): the old tree is left to
     // its last holder instead of being rewritten in place.
-    using Lookup = typename decltype(variables_.lookup)::element_type;
-    variables_.lookup = boost::make_shared<Lookup>(*other.variables_.lookup);
-    userFunctions1_ = other.userFunctions1_;
-    userFunctions2_ = other.userFunctions2_;
-    userFunctions3_ = other.userFunctions3_;
-    userFunctions4_ = other.userFunctions4_;
-    userFunctions5_ = other.userFunctions5_;
+    variables_.lookup = std::move(variables);
+    userFunctions1_.lookup = std::move(functions1);
+    userFunctions2_.lookup = std::move(functions2);
+    userFunctions3_.lookup = std::move(functions3);
+    userFunctions4_.lookup = std::move(functions4);
+    userFunctions5_.lookup = std::move(functions5);
     grammarBuilt_ = false;
     ++generation_;
     Details::ReleaseShares(replaced);
@@ -295,7 +310,8 @@ void ExpressionParser<T, Iterator>::takeUserFunctions_(std::vector<std::shared_p
     }
     catch (...)
     {
-        // Out of memory: the shares not taken yet are dropped with their tables, recursively.
+        // Out of memory: the shares not taken yet are dropped with their tables, without the
+        // guard of ReleaseShares against long chains of function objects.
     }
 }
 

@@ -5,6 +5,7 @@
 // the parser.
 
 #include "math/functions/ABC.hpp"
+#include "math/functions/details/NameTree.hpp"
 
 // The skipper's terminal must be known as a parser before the rule and grammar templates
 // are instantiated with it.
@@ -33,9 +34,9 @@ public:
     template <std::size_t K>
     using UserFunction = std::shared_ptr<ABC<K, 1, T>>;
 
-    // The longest name that declareVariable, setVariable and addUserFunction take. The tables
-    // copy and free their keys one stack level per character; a limit keeps that within a small
-    // thread stack.
+    // The longest name that declareVariable, setVariable and addUserFunction take. The variables'
+    // table, a handful of names, copies and frees itself one stack level per node on a path: the
+    // limit keeps its depth within a small thread stack.
     static constexpr std::size_t maxNameLength = 256;
 
     ExpressionParser();
@@ -125,7 +126,10 @@ private:
     {
         Bfunc_();
     };
-    struct UFunctor_ : boost::spirit::qi::symbols<char, UserFunction<1>>
+    // The user tables take any bytes as names, so their tree must never recurse along a name.
+    template <std::size_t K>
+    using UserSymbols_ = boost::spirit::qi::symbols<char, UserFunction<K>, Details::NameTree<char, UserFunction<K>>>;
+    struct UFunctor_ : UserSymbols_<1>
     {
     };
 
@@ -155,10 +159,10 @@ private:
     Ufunc_ unaryFunctions_;
     Bfunc_ binaryFunctions_;
     UFunctor_ userFunctions1_;
-    boost::spirit::qi::symbols<char, UserFunction<2>> userFunctions2_;
-    boost::spirit::qi::symbols<char, UserFunction<3>> userFunctions3_;
-    boost::spirit::qi::symbols<char, UserFunction<4>> userFunctions4_;
-    boost::spirit::qi::symbols<char, UserFunction<5>> userFunctions5_;
+    UserSymbols_<2> userFunctions2_;
+    UserSymbols_<3> userFunctions3_;
+    UserSymbols_<4> userFunctions4_;
+    UserSymbols_<5> userFunctions5_;
 };
 
 extern template class ExpressionParser<double, std::string::const_iterator>;
