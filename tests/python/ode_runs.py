@@ -9,3 +9,7 @@ def integrate(stepper, t0, t_end, dt, *pull):
     observer = sib.RecordingObserver()
     _Math.ODEIntegration.Integrate(stepper, t0, t_end, dt, observer, *pull)
     return observer
+
+
+# The StepperType member that names each stepper class.
+STEPPER_TYPES = {"Euler": "EULER", "RK2": "RK2", "RK4": "RK4", "HPCG": "HPCG", "Dopri5": "ERK_DOPRI5", "HHT": "HHT"}

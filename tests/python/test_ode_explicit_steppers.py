@@ -8,7 +8,7 @@ import pytest
 import _Math
 import _MathTestSibling as sib
 from fresh_interpreter import run_checked
-from ode_runs import integrate
+from ode_runs import STEPPER_TYPES, integrate
 
 O = _Math.ODEIntegration
 EXPLICIT = ["RK2", "RK4", "HPCG", "Dopri5"]
@@ -73,9 +73,8 @@ for s in (stepper, other):
     O.Integrate(s, 0.0, 1.0, 0.01, observer)
     print(observer.has_finished(), round(observer.last_state()[0], 2))
 
-type_ = {{"Dopri5": "ERK_DOPRI5"}}.get("{name}", "{name}".upper())
 for stepper in (O.{name}(sib.Exponential(-1.0, [1.0])),
-                O.GetStepper(getattr(O.StepperType, type_), sib.Exponential(-1.0, [1.0]))):
+                O.GetStepper(O.StepperType.{STEPPER_TYPES[name]}, sib.Exponential(-1.0, [1.0]))):
     gone = []
     for k in range(50):
         # Half of them with a right-hand side of their own.

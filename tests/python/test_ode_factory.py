@@ -5,10 +5,11 @@ import pytest
 import _Math
 import _MathTestSibling as sib
 from docstrings import signatures
+from ode_runs import STEPPER_TYPES
 
 O = _Math.ODEIntegration
 
-CLASSES = {"EULER": "Euler", "RK2": "RK2", "RK4": "RK4", "HPCG": "HPCG", "ERK_DOPRI5": "Dopri5", "HHT": "HHT"}
+CLASSES = {type_name: name for name, type_name in STEPPER_TYPES.items()}
 FIRST_ORDER = ["EULER", "RK2", "RK4", "HPCG", "ERK_DOPRI5"]
 
 

@@ -10,6 +10,7 @@ import pytest
 import _Math
 import _MathTestSibling as sib
 from fresh_interpreter import run_checked
+from ode_runs import STEPPER_TYPES
 
 O = _Math.ODEIntegration
 BUSY = "Stepper is busy: it is already running"
@@ -162,7 +163,7 @@ print("RESULT " + json.dumps([rows, entered, settled]))
             assert ended == "raised" or (ended == "recorded" and BUSY in exception), case
 
 
-NAMES = {"Euler": "EULER", "RK2": "RK2", "RK4": "RK4", "HPCG": "HPCG", "Dopri5": "ERK_DOPRI5"}
+NAMES = {name: type_name for name, type_name in STEPPER_TYPES.items() if name != "HHT"}
 
 
 # Four threads run one stepper, made by its class or by GetStepper, while the interpreter

@@ -6,7 +6,7 @@ import pytest
 import _Math
 import _MathTestSibling as sib
 from fresh_interpreter import run_checked
-from ode_runs import integrate
+from ode_runs import STEPPER_TYPES, integrate
 
 O = _Math.ODEIntegration
 
@@ -264,7 +264,7 @@ def attached(system):
     if attach == "init":
         return getattr(O, name)(system)
     if attach == "GetStepper":
-        return O.GetStepper(getattr(O.StepperType, name.upper()), system)
+        return O.GetStepper(O.StepperType.{STEPPER_TYPES[name]}, system)
     stepper = getattr(O, name)()
     stepper.setIntegrable(system)
     return stepper

@@ -22,9 +22,6 @@ template <typename Char, typename T>
 class NameTree
 {
 public:
-    using char_type = Char;
-    using value_type = T;
-
     NameTree() = default;
 
     NameTree(NameTree const& other) :
@@ -123,12 +120,6 @@ public:
                 pp = &p->gt;
             }
         }
-    }
-
-    void clear()
-    {
-        destroy_(root_);
-        root_ = nullptr;
     }
 
     // f(name, value) for every entry, in the order of the names' characters. The walk keeps its
